@@ -1,0 +1,109 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace cargame {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+struct Flag {
+    const char* name;
+    const char* argument;  // null for switches
+    const char* help;
+    std::function<bool(CommandLine&, const std::string&)> apply;
+};
+
+const std::vector<Flag>& Flags() {
+    static const std::vector<Flag> flags = {
+        {"--headless", nullptr, "run without window, GPU or sound device",
+         [](CommandLine& c, const std::string&) { return c.headless = true; }},
+        {"--frames", "N", "stop after N frames",
+         [](CommandLine& c, const std::string& v) { return ParseNumber(v, c.frames) && c.frames >= 0; }},
+        {"--seed", "N", "seed of the random generator (races repeat exactly)",
+         [](CommandLine& c, const std::string& v) {
+             uint64_t s = 0;
+             if (!ParseNumber(v, s)) return false;
+             c.seed = s;
+             return true;
+         }},
+        {"--data-dir", "DIR", "folder of save files, preferences and the log",
+         [](CommandLine& c, const std::string& v) {
+             c.dataDir = v;
+             return !v.empty();
+         }},
+        {"--assets", "DIR", "content folder (default: next to the program, else the source tree)",
+         [](CommandLine& c, const std::string& v) {
+             c.assetsDir = v;
+             return !v.empty();
+         }},
+        {"--scene", "NAME", "start in this scene instead of the first one",
+         [](CommandLine& c, const std::string& v) {
+             c.scene = v;
+             return !v.empty();
+         }},
+        {"--check-assets", nullptr, "load every template, scene and the game database, report errors, exit",
+         [](CommandLine& c, const std::string&) { return c.checkAssets = true; }},
+        {"--realtime", nullptr, "pace headless frames to the wall clock",
+         [](CommandLine& c, const std::string&) { return c.realtime = true; }},
+        {"--help", nullptr, "show this text", [](CommandLine& c, const std::string&) { return c.help = true; }},
+    };
+    return flags;
+}
+
+}  // namespace
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    CommandLine result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (const size_t eq = name.find('='); eq != std::string::npos && name.rfind("--", 0) == 0) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        const Flag* flag = nullptr;
+        for (const Flag& f : Flags())
+            if (name == f.name) flag = &f;
+        if (!flag) {
+            error = "unknown option '" + args[i] + "'";
+            return std::nullopt;
+        }
+        if (flag->argument && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                error = std::string("option ") + flag->name + " needs " + flag->argument;
+                return std::nullopt;
+            }
+            value = args[++i];
+        } else if (!flag->argument && inlineValue) {
+            error = std::string("option ") + flag->name + " takes no value";
+            return std::nullopt;
+        }
+        if (!flag->apply(result, value)) {
+            error = std::string("bad value '") + value + "' for " + flag->name;
+            return std::nullopt;
+        }
+    }
+    return result;
+}
+
+void PrintUsage(std::ostream& out) {
+    out << "Usage: cargame [options]\n\nOptions:\n";
+    for (const Flag& f : Flags()) {
+        std::string left = std::string("  ") + f.name + (f.argument ? std::string(" ") + f.argument : "");
+        if (left.size() < 24) left.resize(24, ' ');
+        out << left << f.help << "\n";
+    }
+}
+
+}  // namespace cargame

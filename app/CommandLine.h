@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace cargame {
+
+// Everything the command line can ask for.
+struct CommandLine {
+    bool headless = false;
+    bool realtime = false;
+    bool checkAssets = false;
+    bool help = false;
+    long long frames = -1;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string scene;
+};
+
+// Parses argv; on a bad command line returns nullopt and writes the reason to `error`.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+void PrintUsage(std::ostream& out);
+
+}  // namespace cargame

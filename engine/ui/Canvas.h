@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+template <class T>
+class Fields;
+class RectTransform;
+
+// The root of an interface drawn over the screen.
+//
+// A root canvas lays itself out over the whole screen in reference pixels: the scale factor blends the
+// width ratio and the height ratio of the screen to the reference resolution geometrically,
+//     scale = 2 ^ lerp(log2(screenW / refW), log2(screenH / refH), matchWidthOrHeight),
+// (with the default match of 0.5 this is sqrt(screenW / refW * screenH / refH)), and the canvas rectangle
+// is the screen size divided by that scale. World space of the canvas tree is screen pixels.
+//
+// Canvases are drawn and hit-tested in ascending sortingOrder, equal orders in hierarchy order (later on
+// top). A canvas nested in another draws as part of it unless it sets overrideSorting.
+class Canvas : public Behaviour {
+public:
+    static void Reflect(Fields<Canvas>& f);
+
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+    Vector2 referenceResolution{1136, 640};
+    float matchWidthOrHeight = 0.5f;
+
+    static float ScaleFor(Vector2 screen, Vector2 reference, float matchWidthOrHeight);
+
+    RectTransform* rectTransform() const;
+    bool isRootCanvas() const;
+    // Drawn as a batch of its own: a root canvas, or a nested one with overrideSorting.
+    bool drawsSeparately() const { return isRootCanvas() || overrideSorting; }
+    // The scale from reference pixels to screen pixels of the root canvas above (or of this one).
+    float scaleFactor() const;
+
+    // Lays a root canvas over a screen of this size (the canvas system calls it every frame).
+    void ApplyScreenSize(int width, int height);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    float scaleFactor_ = 1;
+};
+
+}  // namespace engine

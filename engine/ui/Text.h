@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace engine {
+
+// A label. With richText the text may carry colour, bold, italic and size tags (see ParseRichText);
+// runs() gives the styled pieces for drawing.
+class Text : public Graphic {
+public:
+    enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+    enum class HorizontalWrapMode { Wrap, Overflow };
+    enum class VerticalWrapMode { Truncate, Overflow };
+
+    static void Reflect(Fields<Text>& f);
+
+    Text();
+
+    // A font name under Fonts/ ("" is the interface's default font).
+    std::string font;
+    int fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
+    float lineSpacing = 1;
+    bool richText = true;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    // Shrinks (or grows) the size between the two limits so the text fits its rectangle.
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text);
+
+    // The styled pieces of the text, in order; colours not set by tags are the text's colour.
+    std::vector<TextRun> runs() const;
+    // The text as read, without markup.
+    std::string plainText() const;
+
+private:
+    std::string text_;
+};
+
+}  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::Text::FontStyle, {engine::Text::FontStyle::Normal, "Normal"},
+                  {engine::Text::FontStyle::Bold, "Bold"}, {engine::Text::FontStyle::Italic, "Italic"},
+                  {engine::Text::FontStyle::BoldAndItalic, "BoldAndItalic"});
+ENGINE_ENUM_NAMES(engine::Text::HorizontalWrapMode, {engine::Text::HorizontalWrapMode::Wrap, "Wrap"},
+                  {engine::Text::HorizontalWrapMode::Overflow, "Overflow"});
+ENGINE_ENUM_NAMES(engine::Text::VerticalWrapMode, {engine::Text::VerticalWrapMode::Truncate, "Truncate"},
+                  {engine::Text::VerticalWrapMode::Overflow, "Overflow"});
