@@ -33,9 +33,10 @@ void BM_PhysicsStep4Cars(benchmark::State& state) {
         road->AddComponent<BoxCollider>()->SetSize({8, 1, kRoadBoxLength});
     }
     std::vector<Rigidbody*> cars;
-    for (int i = 0; i < 4; ++i) {
+    auto lane = [](size_t i) { return i % 2 ? 1.8f : -1.8f; };
+    for (size_t i = 0; i < 4; ++i) {
         GameObject* car = GameObject::Create("Car");
-        car->transform().SetPosition({i % 2 ? 1.8f : -1.8f, 0.6f, 20.0f + 12 * i});
+        car->transform().SetPosition({lane(i), 0.6f, 20.0f + 12 * i});
         car->AddComponent<BoxCollider>()->SetSize({1.8f, 1, 4});
         auto* body = car->AddComponent<Rigidbody>();
         body->SetMass(1000);
@@ -46,10 +47,14 @@ void BM_PhysicsStep4Cars(benchmark::State& state) {
                                          Vector3(0.8f, 0, -1.8f)};
     int grounded = 0;
     auto step = [&] {
-        for (Rigidbody* car : cars) {
+        for (size_t i = 0; i < cars.size(); ++i) {
+            Rigidbody* car = cars[i];
             Transform& t = car->transform();
-            // Loop round before the road ends, so the figure stays that of cars on the road.
-            if (t.position().z > kRoadBoxes * kRoadBoxLength - 20) t.SetPosition(t.position() - Vector3(0, 0, 340));
+            // Back to the start, upright in its lane, before the road ends: the figure stays that of cars driving.
+            if (t.position().z > kRoadBoxes * kRoadBoxLength - 20) {
+                t.SetPositionAndRotation({lane(i), 0.5f, t.position().z - 340}, Quaternion(1, 0, 0, 0));
+                car->SetAngularVelocity({0, 0, 0});
+            }
             const Vector3 down = -t.up();
             for (const Vector3& corner : corners) {
                 RaycastHit hit;

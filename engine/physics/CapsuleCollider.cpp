@@ -52,9 +52,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& sca
     // Bullet measures the straight part between the two cap centres.
     const float straight = std::max(std::abs(height_) * s[axis] - 2 * radius, 0.0f);
     switch (axis) {
-        case 0: return std::make_unique<btCapsuleShapeX>(radius, straight);
-        case 2: return std::make_unique<btCapsuleShapeZ>(radius, straight);
-        default: return std::make_unique<btCapsuleShape>(radius, straight);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(radius, straight);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(radius, straight);
+        default:
+            return std::make_unique<btCapsuleShape>(radius, straight);
     }
 }
 

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-void Collider::Reflect(Fields<Collider>& f) { f.Property("isTrigger", &Collider::isTrigger, &Collider::SetIsTrigger); }
+void Collider::Reflect(Fields<Collider>& f) {
+    f.Property("isTrigger", &Collider::isTrigger, &Collider::SetIsTrigger);
+}
 
 Collider::~Collider() {
     if (record_) record_->world->Remove(*this);

@@ -22,10 +22,10 @@ struct ContactPoint {
 
 // What a collision event tells a behaviour about the other side of a touching pair.
 struct Collision {
-    Collider* collider = nullptr;     // the other collider (of the first contact)
-    Rigidbody* rigidbody = nullptr;   // the other's body; null for a static collider
-    GameObject* gameObject = nullptr; // the other's body object, else its collider's object
-    Transform* transform = nullptr;   // transform of gameObject
+    Collider* collider = nullptr;      // the other collider (of the first contact)
+    Rigidbody* rigidbody = nullptr;    // the other's body; null for a static collider
+    GameObject* gameObject = nullptr;  // the other's body object, else its collider's object
+    Transform* transform = nullptr;    // transform of gameObject
     std::vector<ContactPoint> contacts;
     Vector3 impulse{0, 0, 0};           // total normal impulse the step applied to this body
     Vector3 relativeVelocity{0, 0, 0};  // other's velocity minus this one's at the first contact, before the step

@@ -34,8 +34,8 @@ public:
     static void SetGravity(const Vector3& gravity);
 
     // Closest hit along the ray; `direction` need not be unit length. Hits on the caster's own colliders count.
-    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                        float maxDistance = INFINITY, LayerMask mask = LayerMask::Everything(),
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = INFINITY,
+                        LayerMask mask = LayerMask::Everything(),
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     // Hits sorted by distance, one per collider, the nearest ones that fit into `buffer`; returns how many.
     static int RaycastAll(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> buffer,

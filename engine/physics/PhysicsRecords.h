@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -24,10 +25,18 @@ class Rigidbody;
 
 namespace engine::detail {
 
-inline btVector3 ToBullet(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline btQuaternion ToBullet(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Vector3 FromBullet(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline Quaternion FromBullet(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBullet(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion ToBullet(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Vector3 FromBullet(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+inline Quaternion FromBullet(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
 
 // Kept in btCollisionObject's user index; the user pointer is then the matching record.
 enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
@@ -48,10 +57,10 @@ struct ColliderRecord {
     bool shapeDirty = true;
     bool shapeless = false;  // the collider gave no shape when last asked
 
-    BodyRecord* owner = nullptr;  // the body this collider belongs to, as last resolved
-    bool trigger = false;         // as last resolved
-    bool ignored = false;         // a triangle mesh under a body: left out
-    int childIndex = -1;          // index in the owner's compound, when it is in it
+    BodyRecord* owner = nullptr;                     // the body this collider belongs to, as last resolved
+    bool trigger = false;                            // as last resolved
+    bool ignored = false;                            // a triangle mesh under a body: left out
+    int childIndex = -1;                             // index in the owner's compound, when it is in it
     btTransform local = btTransform::getIdentity();  // pose in the owner's centre-of-mass frame
     // Placement relative to the owner's object when the owner was built.
     Vector3 relPosition{0, 0, 0};
@@ -72,19 +81,19 @@ struct BodyRecord {
     uint64_t id = 0;
 
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> shape;     // the solid colliders; empty when there are none
-    std::vector<ColliderRecord*> solids;        // members, as resolved
-    std::vector<ColliderRecord*> triggers;      // members, as resolved
-    std::vector<ColliderRecord*> children;      // compound order
+    std::unique_ptr<btCompoundShape> shape;  // the solid colliders; empty when there are none
+    std::vector<ColliderRecord*> solids;     // members, as resolved
+    std::vector<ColliderRecord*> triggers;   // members, as resolved
+    std::vector<ColliderRecord*> children;   // compound order
     bool rebuild = true;
     bool refilter = false;
     bool inWorld = false;
-    bool kinematic = false;   // as built
-    bool writeBack = false;   // a kinematic body moved by MovePosition this step
+    bool kinematic = false;  // as built
+    bool writeBack = false;  // a kinematic body moved by MovePosition this step
 
-    uint64_t stamp = 0;                // the object's transform stamp at the last sync
-    Vector3 scale{1, 1, 1};            // the object's scale when built
-    Vector3 centerOfMass{0, 0, 0};     // local centre of mass when built
+    uint64_t stamp = 0;             // the object's transform stamp at the last sync
+    Vector3 scale{1, 1, 1};         // the object's scale when built
+    Vector3 centerOfMass{0, 0, 0};  // local centre of mass when built
 
     // State before the step, for the relative velocity of contacts.
     btVector3 preLinear{0, 0, 0};
@@ -174,9 +183,10 @@ struct ContactState {
     std::vector<Memory> active;    // pairs that touched in the last step, by key
     std::vector<Memory> touching;  // the same for this step, being built
     std::vector<Event> events;
-    // Scratch of one step: receivers of one side, and which objects have behaviours that may listen.
+    // Receivers of one side, being gathered.
     std::vector<GameObject*> targets;
-    std::vector<std::pair<const GameObject*, bool>> listening;
+    // Component types seen so far, and whether they are behaviours that may listen (colliders never do).
+    std::vector<std::pair<const std::type_info*, bool>> listenerTypes;
 };
 
 }  // namespace engine::detail

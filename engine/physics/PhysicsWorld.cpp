@@ -48,9 +48,13 @@ bool ChildShapesCollide(const btCollisionShape* shape0, const btCollisionShape* 
     return !a || !b || Layers::Collides(a->layer, b->layer);
 }
 
-uint32_t LayerBit(int layer) { return layer >= 0 && layer < Layers::kCount ? 1u << layer : 0u; }
+uint32_t LayerBit(int layer) {
+    return layer >= 0 && layer < Layers::kCount ? 1u << layer : 0u;
+}
 
-Vector3 Abs(const Vector3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+Vector3 Abs(const Vector3& v) {
+    return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
+}
 
 // Placement of `object` in the local space of `ancestor`, composed from local values only, so that the same
 // hierarchy always gives bit-identical numbers.
@@ -78,22 +82,20 @@ void SortById(std::vector<ColliderRecord*>& list) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(World& world)
-    : world_(world),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+PhysicsWorld::PhysicsWorld(World&)
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       pairFilter_(std::make_unique<PairFilter>()),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                         configuration_.get())),
+                                                          configuration_.get())),
       contacts_(std::make_unique<detail::ContactState>()) {
     dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
     // Static colliders sleep and get their bounds refreshed only when code moves them.
     dynamics_->setForceUpdateAllAabbs(false);
     dynamics_->setGravity(ToBullet(gravity_));
-    // Six solver passes, as the engines this game's rules were tuned on use: enough for cars that do not stack,
-    // and a third of the step's cost saved against Bullet's ten.
+    // Six solver passes are enough for cars, which do not stack, and save a third of the step against Bullet's ten.
     dynamics_->getSolverInfo().m_numIterations = 6;
     gCompoundChildShapePairCallback = &ChildShapesCollide;
     gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
@@ -115,7 +117,8 @@ PhysicsWorld::~PhysicsWorld() {
     colliders_.clear();
     dynamics_.reset();
     if (gCompoundChildShapePairCallback == &ChildShapesCollide) gCompoundChildShapePairCallback = nullptr;
-    if (gCompoundCompoundChildShapePairCallback == &ChildShapesCollide) gCompoundCompoundChildShapePairCallback = nullptr;
+    if (gCompoundCompoundChildShapePairCallback == &ChildShapesCollide)
+        gCompoundCompoundChildShapePairCallback = nullptr;
 }
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
@@ -469,7 +472,8 @@ void PhysicsWorld::RebuildBody(BodyRecord& body) {
     body.shape = std::move(compound);
 
     btRigidBody& rb = *body.body;
-    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags =
+        rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (body.kinematic) {
         rb.setMassProps(0, btVector3(0, 0, 0));
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -601,8 +605,9 @@ void PhysicsWorld::PrepareBodies(float dt) {
             const btTransform& current = rb.getWorldTransform();
             const Quaternion currentRotation = FromBullet(current.getRotation());
             const Vector3 offset = body->scale * body->centerOfMass;
-            const Vector3 position = rigidbody.hasMovePosition_ ? rigidbody.movePosition_
-                                                                : FromBullet(current.getOrigin()) - currentRotation * offset;
+            const Vector3 position = rigidbody.hasMovePosition_
+                                         ? rigidbody.movePosition_
+                                         : FromBullet(current.getOrigin()) - currentRotation * offset;
             const Quaternion rotation =
                 rigidbody.hasMoveRotation_ ? glm::normalize(rigidbody.moveRotation_) : currentRotation;
             const btTransform pose(ToBullet(rotation), ToBullet(position + rotation * offset));

@@ -41,7 +41,7 @@ struct ContactState;
 // one Bullet step, write the bodies back to their transforms, then send collision and trigger events.
 class PhysicsWorld final : public WorldSystem {
 public:
-    explicit PhysicsWorld(World& world);
+    explicit PhysicsWorld(World& world);  // made by World::GetSystem
     ~PhysicsWorld() override;
 
     void OnFixedStep(float dt) override;
@@ -49,8 +49,8 @@ public:
     Vector3 gravity() const { return gravity_; }
     void SetGravity(const Vector3& gravity);
 
-    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                 LayerMask mask, QueryTriggerInteraction triggers);
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                 QueryTriggerInteraction triggers);
     int RaycastAll(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> buffer, float maxDistance,
                    LayerMask mask, QueryTriggerInteraction triggers);
     int OverlapSphere(const Vector3& center, float radius, std::span<Collider*> buffer, LayerMask mask,
@@ -103,7 +103,6 @@ private:
     void BuildEvents();
     void DispatchEvents();
 
-    World& world_;
     Vector3 gravity_{0, -9.81f, 0};
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -124,7 +123,6 @@ private:
     bool ownersDirty_ = true;     // colliders may belong to other bodies now
     bool refilterAll_ = false;    // the layer matrix changed
     bool syncing_ = false;
-    float lastStep_ = 0.02f;
 
     std::unique_ptr<detail::ContactState> contacts_;
 };

@@ -36,25 +36,22 @@ Collision DescribeOther(Collider* otherCollider, Rigidbody* otherBody) {
     return c;
 }
 
-// Whether any behaviour on the objects may want to hear about it (colliders never do), asked once per object
-// and step.
+// Whether any behaviour on the objects may want to hear about it. Asked for every pair and step, so the answer
+// is kept per component type.
 bool AnyListener(ContactState& state, const std::vector<GameObject*>& targets) {
     for (const GameObject* object : targets) {
-        auto known = std::find_if(state.listening.begin(), state.listening.end(),
-                                  [object](const auto& entry) { return entry.first == object; });
-        if (known == state.listening.end()) {
-            bool listens = false;
-            for (const auto& component : object->components()) {
-                const Component* c = component.get();
-                if (!dynamic_cast<const Collider*>(c) && dynamic_cast<const Behaviour*>(c)) {
-                    listens = true;
-                    break;
-                }
+        for (const auto& component : object->components()) {
+            const Component& c = *component;
+            const std::type_info* type = &typeid(c);
+            auto known = std::find_if(state.listenerTypes.begin(), state.listenerTypes.end(),
+                                      [type](const auto& entry) { return entry.first == type; });
+            if (known == state.listenerTypes.end()) {
+                const bool listens = !dynamic_cast<const Collider*>(&c) && dynamic_cast<const Behaviour*>(&c);
+                state.listenerTypes.emplace_back(type, listens);
+                known = state.listenerTypes.end() - 1;
             }
-            state.listening.emplace_back(object, listens);
-            known = state.listening.end() - 1;
+            if (known->second) return true;
         }
-        if (known->second) return true;
     }
     return false;
 }
@@ -112,7 +109,6 @@ void PhysicsWorld::BuildEvents() {
     ContactState& state = *contacts_;
     state.events.clear();
     state.touching.clear();
-    state.listening.clear();
     std::vector<GameObject*>& targets = state.targets;
 
     // Enter or stay for the points of one pair, points[begin, end); remembers the pair for its exit.
@@ -257,15 +253,27 @@ void PhysicsWorld::DispatchEvents() {
                         Collider* other = side->other.get();
                         if (!other) break;
                         switch (event.phase) {
-                            case Phase::Enter: b->OnTriggerEnter(*other); break;
-                            case Phase::Stay: b->OnTriggerStay(*other); break;
-                            case Phase::Exit: b->OnTriggerExit(*other); break;
+                            case Phase::Enter:
+                                b->OnTriggerEnter(*other);
+                                break;
+                            case Phase::Stay:
+                                b->OnTriggerStay(*other);
+                                break;
+                            case Phase::Exit:
+                                b->OnTriggerExit(*other);
+                                break;
                         }
                     } else {
                         switch (event.phase) {
-                            case Phase::Enter: b->OnCollisionEnter(side->collision); break;
-                            case Phase::Stay: b->OnCollisionStay(side->collision); break;
-                            case Phase::Exit: b->OnCollisionExit(side->collision); break;
+                            case Phase::Enter:
+                                b->OnCollisionEnter(side->collision);
+                                break;
+                            case Phase::Stay:
+                                b->OnCollisionStay(side->collision);
+                                break;
+                            case Phase::Exit:
+                                b->OnCollisionExit(side->collision);
+                                break;
                         }
                     }
                 }

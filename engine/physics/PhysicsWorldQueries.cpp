@@ -244,8 +244,8 @@ struct RaySegment {
     btVector3 from, to;
 };
 
-bool MakeSegment(const btDbvtBroadphase& broadphase, const Vector3& origin, const Vector3& direction,
-                 float maxDistance, RaySegment& out) {
+bool MakeSegment(const btDbvtBroadphase& broadphase, const Vector3& origin, const Vector3& direction, float maxDistance,
+                 RaySegment& out) {
     const float length = glm::length(direction);
     if (!(length > 0) || !(maxDistance > 0)) return false;
     out.origin = origin;
@@ -333,7 +333,8 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vecto
     collector.probe = &probe;
     collector.found = &found;
     dynamics_->contactTest(&probe, collector);
-    std::sort(found.begin(), found.end(), [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
+    std::sort(found.begin(), found.end(),
+              [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     out.reserve(found.size());
     for (ColliderRecord* rec : found) out.push_back(rec->collider);

@@ -109,10 +109,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (!record_ || isKinematic_) return;
     const float m = std::max(mass_, detail::kMinMass);
     switch (mode) {
-        case ForceMode::Force: pendingForce_ += force; break;
-        case ForceMode::Acceleration: pendingForce_ += force * m; break;
-        case ForceMode::Impulse: SetVelocity(velocity() + force / m); break;
-        case ForceMode::VelocityChange: SetVelocity(velocity() + force); break;
+        case ForceMode::Force:
+            pendingForce_ += force;
+            break;
+        case ForceMode::Acceleration:
+            pendingForce_ += force * m;
+            break;
+        case ForceMode::Impulse:
+            SetVelocity(velocity() + force / m);
+            break;
+        case ForceMode::VelocityChange:
+            SetVelocity(velocity() + force);
+            break;
     }
 }
 
@@ -142,8 +150,12 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (!record_ || isKinematic_) return;
     switch (mode) {
-        case ForceMode::Force: pendingTorque_ += torque; break;
-        case ForceMode::Acceleration: pendingAngularAcceleration_ += torque; break;
+        case ForceMode::Force:
+            pendingTorque_ += torque;
+            break;
+        case ForceMode::Acceleration:
+            pendingAngularAcceleration_ += torque;
+            break;
         case ForceMode::Impulse: {
             record_->world->SyncStructure();
             if (!record_ || !record_->body) return;
@@ -151,7 +163,9 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
             rb.setAngularVelocity(rb.getAngularVelocity() + rb.getInvInertiaTensorWorld() * ToBullet(torque));
             break;
         }
-        case ForceMode::VelocityChange: SetAngularVelocity(angularVelocity() + torque); break;
+        case ForceMode::VelocityChange:
+            SetAngularVelocity(angularVelocity() + torque);
+            break;
     }
 }
 

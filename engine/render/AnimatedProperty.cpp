@@ -71,14 +71,20 @@ std::optional<AnimatedProperty> AnimatedProperty::Bind(GameObject& target, std::
             return std::nullopt;
         }
         if (channels != 1 && channels != 4) {
-            error = Quoted(property) + " takes a number or a colour, not " + std::to_string(channels) + " values";
+            error = Quoted(property);
+            error += " takes a number or a colour, not ";
+            error += std::to_string(channels);
+            error += " values";
             return std::nullopt;
         }
         p.channels_ = channels;
     }
     if (p.channels_ != channels) {
-        error = Quoted(property) + " takes " + std::to_string(p.channels_) + " value(s), the animation gives " +
-                std::to_string(channels);
+        error = Quoted(property);
+        error += " takes ";
+        error += std::to_string(p.channels_);
+        error += " value(s), the animation gives ";
+        error += std::to_string(channels);
         return std::nullopt;
     }
     return p;

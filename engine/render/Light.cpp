@@ -17,7 +17,7 @@ std::vector<Light*>& Enabled() {
 }  // namespace
 
 void Light::Reflect(Fields<Light>& f) {
-    f("type", &Light::type)("color", &Light::color)("intensity", &Light::intensity)("range", &Light::range)(
+    f("lightType", &Light::type)("color", &Light::color)("intensity", &Light::intensity)("range", &Light::range)(
         "spotAngle", &Light::spotAngle)("shadows", &Light::shadows);
 }
 

@@ -17,7 +17,7 @@ using namespace engine::testing;
 
 namespace {
 
-using ColliderTest = PhysicsTest;
+using PhysicsCollider = PhysicsTest;
 
 struct ShapeCase {
     const char* name;
@@ -39,46 +39,50 @@ TEST_P(Shapes, RestAtTheHeightOfTheirSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, Shapes,
-    ::testing::Values(
-        ShapeCase{"Box", [](GameObject& go) { go.AddComponent<BoxCollider>()->SetSize({2, 0.6f, 2}); }, 0.3f},
-        ShapeCase{"BoxOffCentre",
-                  [](GameObject& go) {
-                      auto* box = go.AddComponent<BoxCollider>();
-                      box->SetSize({2, 0.6f, 2});
-                      box->SetCenter({0, -0.5f, 0});
-                  },
-                  0.8f},
-        ShapeCase{"ScaledBox",
-                  [](GameObject& go) {
-                      go.AddComponent<BoxCollider>();
-                      go.transform().SetLocalScale({2, 3, 2});
-                  },
-                  1.5f},
-        ShapeCase{"Sphere", [](GameObject& go) { go.AddComponent<SphereCollider>()->SetRadius(0.25f); }, 0.25f},
-        ShapeCase{"ScaledSphere",
-                  [](GameObject& go) {
-                      go.AddComponent<SphereCollider>()->SetRadius(0.25f);
-                      go.transform().SetLocalScale({4, 4, 4});
-                  },
-                  1.0f},
-        ShapeCase{"StandingCapsule",
-                  [](GameObject& go) {
-                      auto* capsule = go.AddComponent<CapsuleCollider>();
-                      capsule->SetRadius(0.3f);
-                      capsule->SetHeight(2);
-                  },
-                  1.0f},
-        ShapeCase{"LyingCapsule",
-                  [](GameObject& go) {
-                      auto* capsule = go.AddComponent<CapsuleCollider>();
-                      capsule->SetRadius(0.3f);
-                      capsule->SetHeight(2);
-                      capsule->SetDirection(0);
-                  },
-                  0.3f}),
+    ::testing::Values(ShapeCase{"Box",
+                                [](GameObject& go) {
+                                    go.AddComponent<BoxCollider>()->SetSize({2, 0.6f, 2});
+                                },
+                                0.3f},
+                      ShapeCase{"BoxOffCentre",
+                                [](GameObject& go) {
+                                    auto* box = go.AddComponent<BoxCollider>();
+                                    box->SetSize({2, 0.6f, 2});
+                                    box->SetCenter({0, -0.5f, 0});
+                                },
+                                0.8f},
+                      ShapeCase{"ScaledBox",
+                                [](GameObject& go) {
+                                    go.AddComponent<BoxCollider>();
+                                    go.transform().SetLocalScale({2, 3, 2});
+                                },
+                                1.5f},
+                      ShapeCase{"Sphere", [](GameObject& go) { go.AddComponent<SphereCollider>()->SetRadius(0.25f); },
+                                0.25f},
+                      ShapeCase{"ScaledSphere",
+                                [](GameObject& go) {
+                                    go.AddComponent<SphereCollider>()->SetRadius(0.25f);
+                                    go.transform().SetLocalScale({4, 4, 4});
+                                },
+                                1.0f},
+                      ShapeCase{"StandingCapsule",
+                                [](GameObject& go) {
+                                    auto* capsule = go.AddComponent<CapsuleCollider>();
+                                    capsule->SetRadius(0.3f);
+                                    capsule->SetHeight(2);
+                                },
+                                1.0f},
+                      ShapeCase{"LyingCapsule",
+                                [](GameObject& go) {
+                                    auto* capsule = go.AddComponent<CapsuleCollider>();
+                                    capsule->SetRadius(0.3f);
+                                    capsule->SetHeight(2);
+                                    capsule->SetDirection(0);
+                                },
+                                0.3f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ColliderTest, BoundsCoverTheShapeInTheWorld) {
+TEST_F(PhysicsCollider, BoundsCoverTheShapeInTheWorld) {
     GameObject* go = Box("Box", {1, 2, 3}, {2, 4, 6});
     go->GetComponent<BoxCollider>()->SetCenter({0, 1, 0});
     const Bounds b = go->GetComponent<BoxCollider>()->bounds();
@@ -86,7 +90,7 @@ TEST_F(ColliderTest, BoundsCoverTheShapeInTheWorld) {
     EXPECT_NEAR(glm::length(b.extents - Vector3(1, 2, 3)), 0, 1e-4f);
 }
 
-TEST_F(ColliderTest, ChildColliderBelongsToTheBodyAboveAndMovesWithIt) {
+TEST_F(PhysicsCollider, ChildColliderBelongsToTheBodyAboveAndMovesWithIt) {
     GameObject* car = GameObject::Create("Car");
     Rigidbody* body = FloatingBody(car, 1);
     GameObject* bumper = Box("Bumper", {0, 0, 2}, {2, 0.5f, 0.5f}, car);
@@ -100,7 +104,7 @@ TEST_F(ColliderTest, ChildColliderBelongsToTheBodyAboveAndMovesWithIt) {
     EXPECT_NEAR(bumperCollider->bounds().center.z, 2, 1e-4f);
 }
 
-TEST_F(ColliderTest, CollidersOfARemovedBodyStayWhereTheyAreAsStaticColliders) {
+TEST_F(PhysicsCollider, CollidersOfARemovedBodyStayWhereTheyAreAsStaticColliders) {
     Ground();
     GameObject* crate = Box("Crate", {0, 3, 0}, {1, 1, 1});
     auto* body = crate->AddComponent<Rigidbody>();
@@ -116,7 +120,7 @@ TEST_F(ColliderTest, CollidersOfARemovedBodyStayWhereTheyAreAsStaticColliders) {
     EXPECT_EQ(hit.collider, crate->GetComponent<BoxCollider>());
 }
 
-TEST_F(ColliderTest, ColliderAddedUnderABodyJoinsIt) {
+TEST_F(PhysicsCollider, ColliderAddedUnderABodyJoinsIt) {
     GameObject* car = Box("Car", {0, 0, 0}, {1, 1, 1});
     Rigidbody* body = FloatingBody(car, 2);
     Step();
@@ -126,7 +130,7 @@ TEST_F(ColliderTest, ColliderAddedUnderABodyJoinsIt) {
     EXPECT_NEAR(body->inertiaTensor().x, 2.0f / 12 * (1 + 16), 1e-4f);
 }
 
-TEST_F(ColliderTest, MeshUnderABodyIsLeftOut) {
+TEST_F(PhysicsCollider, MeshUnderABodyIsLeftOut) {
     GameObject* car = Box("Car", {0, 0, 0}, {1, 1, 1});
     FloatingBody(car, 1);
     auto mesh = std::make_shared<Mesh>();
@@ -143,7 +147,7 @@ TEST_F(ColliderTest, MeshUnderABodyIsLeftOut) {
     EXPECT_EQ(hit.collider, skin->GetComponent<MeshCollider>());
 }
 
-TEST_F(ColliderTest, ComponentsAreRegisteredWithTheirContentFields) {
+TEST_F(PhysicsCollider, ComponentsAreRegisteredWithTheirContentFields) {
     const std::pair<const char*, std::vector<const char*>> expected[] = {
         {"Rigidbody",
          {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "centerOfMass", "maxAngularVelocity"}},
@@ -162,7 +166,7 @@ TEST_F(ColliderTest, ComponentsAreRegisteredWithTheirContentFields) {
 }
 
 // Values read from content go through the setters, so they reach the simulation.
-TEST_F(ColliderTest, ContentValuesTakeEffect) {
+TEST_F(PhysicsCollider, ContentValuesTakeEffect) {
     Ground();
     GameObject* crate = GameObject::Create("Crate");
     crate->transform().SetPosition({0, 3, 0});

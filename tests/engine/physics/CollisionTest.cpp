@@ -12,7 +12,7 @@ using namespace engine::testing;
 
 namespace {
 
-using CollisionTest = PhysicsTest;
+using PhysicsCollision = PhysicsTest;
 
 Rigidbody* DroppedBox(const Vector3& position, float mass = 1) {
     GameObject* go = GameObject::Create("Falling");
@@ -23,7 +23,7 @@ Rigidbody* DroppedBox(const Vector3& position, float mass = 1) {
     return body;
 }
 
-TEST_F(CollisionTest, FallingBoxComesToRestOnTheGround) {
+TEST_F(PhysicsCollision, FallingBoxComesToRestOnTheGround) {
     Ground();
     Rigidbody* body = DroppedBox({0, 3, 0});
     Step(180);
@@ -31,7 +31,7 @@ TEST_F(CollisionTest, FallingBoxComesToRestOnTheGround) {
     EXPECT_NEAR(glm::length(body->velocity()), 0, 0.05f);
 }
 
-TEST_F(CollisionTest, ScaledColliderRestsAtItsScaledHeight) {
+TEST_F(PhysicsCollision, ScaledColliderRestsAtItsScaledHeight) {
     Ground();
     Rigidbody* body = DroppedBox({0, 3, 0});
     body->transform().SetLocalScale({1, 3, 1});
@@ -39,7 +39,7 @@ TEST_F(CollisionTest, ScaledColliderRestsAtItsScaledHeight) {
     EXPECT_NEAR(body->transform().position().y, 1.5f, 0.02f);
 }
 
-TEST_F(CollisionTest, SphereRestsOnTheGround) {
+TEST_F(PhysicsCollision, SphereRestsOnTheGround) {
     Ground();
     GameObject* ball = GameObject::Create("Ball");
     ball->transform().SetPosition({0, 2, 0});
@@ -49,7 +49,7 @@ TEST_F(CollisionTest, SphereRestsOnTheGround) {
     EXPECT_NEAR(ball->transform().position().y, 0.25f, 0.02f);
 }
 
-TEST_F(CollisionTest, EnterStayExitWithImpulseAndRelativeVelocity) {
+TEST_F(PhysicsCollision, EnterStayExitWithImpulseAndRelativeVelocity) {
     GameObject* ground = Ground();
     auto* groundEvents = ground->AddComponent<EventRecorder>();
     Rigidbody* body = DroppedBox({0, 1, 0});
@@ -75,8 +75,8 @@ TEST_F(CollisionTest, EnterStayExitWithImpulseAndRelativeVelocity) {
     EXPECT_EQ(hit.rigidbody, nullptr);
     EXPECT_EQ(hit.gameObject, ground);
     EXPECT_EQ(hit.transform, &ground->transform());
-    EXPECT_GT(hit.impulse.y, 0);               // the ground pushed the box up
-    EXPECT_GT(hit.relativeVelocity.y, 1.0f);   // the ground came at the box from below
+    EXPECT_GT(hit.impulse.y, 0);              // the ground pushed the box up
+    EXPECT_GT(hit.relativeVelocity.y, 1.0f);  // the ground came at the box from below
     ASSERT_FALSE(hit.contacts.empty());
     for (const ContactPoint& p : hit.contacts) {
         EXPECT_NEAR(p.normal.y, 1, 1e-3f);
@@ -100,7 +100,7 @@ TEST_F(CollisionTest, EnterStayExitWithImpulseAndRelativeVelocity) {
     EXPECT_NEAR(resting.collision.impulse.y, 9.81f / 60, 0.02f);
 }
 
-TEST_F(CollisionTest, TriggerReportsEnterAndExitToBothSidesAndPushesNothing) {
+TEST_F(PhysicsCollision, TriggerReportsEnterAndExitToBothSidesAndPushesNothing) {
     GameObject* zone = Box("Zone", {3, 0, 0}, {2, 2, 2});
     zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
     auto* zoneEvents = zone->AddComponent<EventRecorder>();
@@ -120,7 +120,7 @@ TEST_F(CollisionTest, TriggerReportsEnterAndExitToBothSidesAndPushesNothing) {
     EXPECT_NEAR(carEvents->Count("TriggerEnter") + carEvents->Count("TriggerStay"), 30, 2);
 }
 
-TEST_F(CollisionTest, TriggerOnAChildFollowsTheBody) {
+TEST_F(PhysicsCollision, TriggerOnAChildFollowsTheBody) {
     GameObject* car = Box("Car", {0, 0, 0}, {1, 1, 1});
     Rigidbody* body = FloatingBody(car, 1);
     GameObject* sensor = Box("Sensor", {0, 0, 2}, {1, 1, 1}, car);
@@ -135,7 +135,7 @@ TEST_F(CollisionTest, TriggerOnAChildFollowsTheBody) {
     EXPECT_NEAR(body->velocity().x, 6, 1e-5f);
 }
 
-TEST_F(CollisionTest, KinematicBodyMovedByItsTransformPushesADynamicOne) {
+TEST_F(PhysicsCollision, KinematicBodyMovedByItsTransformPushesADynamicOne) {
     Ground();
     Rigidbody* crate = DroppedBox({0, 0.5f, 0});
     GameObject* pusher = Box("Pusher", {-1.5f, 0.6f, 0}, {1, 1, 1});
@@ -154,7 +154,7 @@ TEST_F(CollisionTest, KinematicBodyMovedByItsTransformPushesADynamicOne) {
     EXPECT_NEAR(pusher->transform().position().y, 0.6f, 1e-5f);  // the crate never moves the pusher
 }
 
-TEST_F(CollisionTest, KinematicMovePositionSweepsAndPushes) {
+TEST_F(PhysicsCollision, KinematicMovePositionSweepsAndPushes) {
     Ground();
     Rigidbody* crate = DroppedBox({0, 0.5f, 0});
     GameObject* pusher = Box("Pusher", {-1.5f, 0.6f, 0}, {1, 1, 1});
@@ -169,44 +169,64 @@ TEST_F(CollisionTest, KinematicMovePositionSweepsAndPushes) {
     EXPECT_GT(crate->transform().position().x, 1.0f);
 }
 
-// Takes the other side out of the game on first touch, the way a pickup does.
-class Collector : public Behaviour {
+enum class Reaction { DeactivateOther, DestroyOther, DeactivateSelf };
+
+// Takes a side out of the game on first touch, the way a pickup or a wreck does.
+class Reactor : public Behaviour {
 public:
-    bool destroy = false;
+    Reaction reaction = Reaction::DeactivateOther;
     void OnCollisionEnter(const Collision& c) override {
-        if (destroy) {
-            Destroy(c.gameObject);
-        } else {
-            c.gameObject->SetActive(false);
+        switch (reaction) {
+            case Reaction::DeactivateOther:
+                c.gameObject->SetActive(false);
+                break;
+            case Reaction::DestroyOther:
+                Destroy(c.gameObject);
+                break;
+            case Reaction::DeactivateSelf:
+                gameObject()->SetActive(false);
+                break;
         }
     }
 };
 
-class TouchedSideGoes : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+class SideGoesOnTouch : public PhysicsTest, public ::testing::WithParamInterface<Reaction> {};
 
-TEST_P(TouchedSideGoes, OnlyTheSurvivorHearsTheExit) {
+TEST_P(SideGoesOnTouch, OnlyTheSurvivorHearsTheExit) {
     GameObject* ground = Ground();
     auto* groundEvents = ground->AddComponent<EventRecorder>();
     Rigidbody* body = DroppedBox({0, 0.6f, 0});
-    body->gameObject()->AddComponent<Collector>()->destroy = GetParam();
     auto* bodyEvents = body->gameObject()->AddComponent<EventRecorder>();
+    body->gameObject()->AddComponent<Reactor>()->reaction = GetParam();
     Step(60);
 
-    EXPECT_EQ(bodyEvents->Phases(), (std::vector<std::string>{"CollisionEnter", "CollisionExit"}));
-    const Collision& exit = bodyEvents->entries.back().collision;
-    if (GetParam()) {
-        EXPECT_EQ(exit.collider, nullptr);  // the ground was freed at the end of its frame
-        EXPECT_EQ(exit.gameObject, nullptr);
-    } else {
-        EXPECT_EQ(exit.collider, ground->GetComponent<BoxCollider>());
-        EXPECT_EQ(groundEvents->Count("CollisionStay") + groundEvents->Count("CollisionExit"), 0);
+    switch (GetParam()) {
+        case Reaction::DeactivateOther:
+            EXPECT_EQ(bodyEvents->Phases(), (std::vector<std::string>{"CollisionEnter", "CollisionExit"}));
+            EXPECT_EQ(bodyEvents->entries.back().collision.collider, ground->GetComponent<BoxCollider>());
+            EXPECT_EQ(groundEvents->Count("CollisionStay") + groundEvents->Count("CollisionExit"), 0);
+            EXPECT_LT(body->transform().position().y, -1.0f);  // nothing holds it up any more
+            break;
+        case Reaction::DestroyOther:
+            EXPECT_EQ(bodyEvents->Phases(), (std::vector<std::string>{"CollisionEnter", "CollisionExit"}));
+            // The ground was freed at the end of its frame: the exit cannot name it.
+            EXPECT_EQ(bodyEvents->entries.back().collision.collider, nullptr);
+            EXPECT_EQ(bodyEvents->entries.back().collision.gameObject, nullptr);
+            EXPECT_LT(body->transform().position().y, -1.0f);
+            break;
+        case Reaction::DeactivateSelf:
+            EXPECT_EQ(groundEvents->Phases(), (std::vector<std::string>{"CollisionEnter", "CollisionExit"}));
+            EXPECT_EQ(groundEvents->entries.back().collision.rigidbody, body);
+            EXPECT_EQ(bodyEvents->Phases(), (std::vector<std::string>{"CollisionEnter"}));
+            break;
     }
-    EXPECT_LT(body->transform().position().y, -1.0f);  // nothing holds it up any more
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, TouchedSideGoes, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(Physics, SideGoesOnTouch,
+                         ::testing::Values(Reaction::DeactivateOther, Reaction::DestroyOther,
+                                           Reaction::DeactivateSelf));
 
-TEST_F(CollisionTest, ColliderDestroyedMidContactEndsThePair) {
+TEST_F(PhysicsCollision, ColliderDestroyedMidContactEndsThePair) {
     GameObject* ground = Ground();
     Rigidbody* body = DroppedBox({0, 0.5f, 0});
     auto* bodyEvents = body->gameObject()->AddComponent<EventRecorder>();
@@ -217,7 +237,7 @@ TEST_F(CollisionTest, ColliderDestroyedMidContactEndsThePair) {
     EXPECT_LT(body->velocity().y, -1.0f);
 }
 
-TEST_F(CollisionTest, DisabledColliderStopsColliding) {
+TEST_F(PhysicsCollision, DisabledColliderStopsColliding) {
     GameObject* ground = Ground();
     Rigidbody* body = DroppedBox({0, 0.5f, 0});
     Step(10);
@@ -231,7 +251,7 @@ TEST_F(CollisionTest, DisabledColliderStopsColliding) {
     EXPECT_NEAR(body->transform().position().y, 0.5f, 0.02f);
 }
 
-TEST_F(CollisionTest, ResizedColliderTakesEffectAtTheNextStep) {
+TEST_F(PhysicsCollision, ResizedColliderTakesEffectAtTheNextStep) {
     GameObject* ground = Ground();
     Rigidbody* body = DroppedBox({0, 0.5f, 0});
     Step(30);
@@ -241,7 +261,7 @@ TEST_F(CollisionTest, ResizedColliderTakesEffectAtTheNextStep) {
     EXPECT_NEAR(body->transform().position().y, 1.5f, 0.02f);
 }
 
-TEST_F(CollisionTest, StaticColliderMovedByCodeCarriesTheChange) {
+TEST_F(PhysicsCollision, StaticColliderMovedByCodeCarriesTheChange) {
     GameObject* ground = Ground();
     Rigidbody* body = DroppedBox({0, 0.5f, 0});
     Step(30);

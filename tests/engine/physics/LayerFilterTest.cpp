@@ -9,6 +9,8 @@ using namespace engine::testing;
 
 namespace {
 
+using PhysicsLayers = PhysicsTest;
+
 constexpr int kCar = 8;
 constexpr int kRoad = 9;
 constexpr int kGhost = 10;
@@ -48,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, LayerChange,
                                                          }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PhysicsTest, LayerChangeBackRestoresCollisions) {
+TEST_F(PhysicsLayers, LayerChangeBackRestoresCollisions) {
     Ground(kRoad);
     Rigidbody* body = RestingBox(kCar);
     Layers::SetCollision(kCar, kRoad, false);
@@ -83,23 +85,29 @@ TEST_P(ChildColliderLayers, AreFilteredOneByOne) {
     GameObject* lower = Box("Lower", {0, -1, 0}, {1, 1, 1}, car);
     lower->SetLayer(kGhost);
     auto* events = car->AddComponent<EventRecorder>();
+    auto* upperEvents = upper->AddComponent<EventRecorder>();
+    auto* lowerEvents = lower->AddComponent<EventRecorder>();
     Step(150);
 
     EXPECT_NEAR(car->transform().position().y, c.restingY, 0.02f);
     const auto* enter = events->First("CollisionEnter");
     ASSERT_NE(enter, nullptr);
     EXPECT_EQ(enter->collision.gameObject, road);
+    GameObject* touching = c.lowerCollides ? lower : upper;
     for (const ContactPoint& p : enter->collision.contacts) {
-        EXPECT_EQ(p.thisCollider, (c.lowerCollides ? lower : upper)->GetComponent<BoxCollider>());
+        EXPECT_EQ(p.thisCollider, touching->GetComponent<BoxCollider>());
     }
+    // The child that touches hears it too; the other one does not.
+    EXPECT_EQ((c.lowerCollides ? lowerEvents : upperEvents)->Count("CollisionEnter"), 1);
+    EXPECT_EQ((c.lowerCollides ? upperEvents : lowerEvents)->entries.size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, ChildColliderLayers,
-                         ::testing::Values(ChildLayers{true, false, 0.5f},   // lower child sinks into the road
-                                           ChildLayers{false, true, 1.5f},   // lower child carries the body
+                         ::testing::Values(ChildLayers{true, false, 0.5f},  // lower child sinks into the road
+                                           ChildLayers{false, true, 1.5f},  // lower child carries the body
                                            ChildLayers{true, true, 1.5f}));
 
-TEST_F(PhysicsTest, ChildOnANonCollidingLayerStillHitsOtherBodies) {
+TEST_F(PhysicsLayers, ChildOnANonCollidingLayerStillHitsOtherBodies) {
     Layers::SetCollision(kGhost, kRoad, false);
     Ground(kRoad);
     GameObject* car = GameObject::Create("Car");
@@ -115,7 +123,7 @@ TEST_F(PhysicsTest, ChildOnANonCollidingLayerStillHitsOtherBodies) {
     car->GetComponent<Rigidbody>()->SetUseGravity(false);
     car->GetComponent<Rigidbody>()->SetVelocity({1, 0, 0});
     Step(30);
-    EXPECT_GT(crate->transform().position().x, 1.2f);  // the lower child shoved it along
+    EXPECT_GT(crate->transform().position().x, 1.2f);         // the lower child shoved it along
     EXPECT_NEAR(car->transform().position().y, 1.5f, 1e-3f);  // and never touched the road
 }
 

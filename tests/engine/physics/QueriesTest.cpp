@@ -16,9 +16,9 @@ using namespace engine::testing;
 namespace {
 
 // Three 1 m boxes on the x axis at 2, 5 and 8, on layers 8, 9 and 10; the middle one can be a trigger.
-class Queries : public PhysicsTest {
+class PhysicsQueries : public PhysicsTest {
 protected:
-    Queries() {
+    PhysicsQueries() {
         for (int i = 0; i < 3; ++i) {
             boxes[i] = Box("Box" + std::to_string(i), {2.0f + 3 * i, 0, 0}, {1, 1, 1});
             boxes[i]->SetLayer(8 + i);
@@ -29,7 +29,7 @@ protected:
     std::array<GameObject*, 3> boxes{};
 };
 
-TEST_F(Queries, RaycastFindsTheClosestHitBeforeAnyStep) {
+TEST_F(PhysicsQueries, RaycastFindsTheClosestHitBeforeAnyStep) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
     EXPECT_EQ(hit.collider, boxes[0]->GetComponent<BoxCollider>());
@@ -40,7 +40,7 @@ TEST_F(Queries, RaycastFindsTheClosestHitBeforeAnyStep) {
     EXPECT_EQ(hit.transform, &boxes[0]->transform());
 }
 
-TEST_F(Queries, RaycastRespectsTheMaximumDistanceAndTheDirection) {
+TEST_F(PhysicsQueries, RaycastRespectsTheMaximumDistanceAndTheDirection) {
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 1.4f));
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 1.6f));
@@ -50,7 +50,7 @@ TEST_F(Queries, RaycastRespectsTheMaximumDistanceAndTheDirection) {
     EXPECT_NEAR(hit.distance, 1.5f, 1e-4f);
 }
 
-TEST_F(Queries, RaycastAllReturnsHitsSortedByDistance) {
+TEST_F(PhysicsQueries, RaycastAllReturnsHitsSortedByDistance) {
     std::array<RaycastHit, 8> buffer;
     // Cast from the far end so that Bullet's own visiting order does not happen to be the right one.
     ASSERT_EQ(Physics::RaycastAll({11, 0, 0}, {-1, 0, 0}, buffer), 3);
@@ -62,7 +62,7 @@ TEST_F(Queries, RaycastAllReturnsHitsSortedByDistance) {
     EXPECT_NEAR(buffer[2].distance, 8.5f, 1e-4f);
 }
 
-TEST_F(Queries, RaycastAllKeepsTheNearestHitsWhenTheBufferIsShort) {
+TEST_F(PhysicsQueries, RaycastAllKeepsTheNearestHitsWhenTheBufferIsShort) {
     std::array<RaycastHit, 2> buffer;
     ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, buffer), 2);
     EXPECT_EQ(NameOf(buffer[0].collider), "Box0");
@@ -76,7 +76,7 @@ struct MaskCase {
     int all;
 };
 
-class RaycastMasks : public Queries, public ::testing::WithParamInterface<MaskCase> {};
+class RaycastMasks : public PhysicsQueries, public ::testing::WithParamInterface<MaskCase> {};
 
 TEST_P(RaycastMasks, SkipCollidersOnOtherLayers) {
     const MaskCase& c = GetParam();
@@ -95,14 +95,14 @@ INSTANTIATE_TEST_SUITE_P(Physics, RaycastMasks,
                                            MaskCase{LayerMask(1u << 0), "none", 0},
                                            MaskCase{LayerMask::Nothing(), "none", 0}));
 
-TEST_F(Queries, LayerChangeIsSeenByTheNextQuery) {
+TEST_F(PhysicsQueries, LayerChangeIsSeenByTheNextQuery) {
     RaycastHit hit;
     boxes[0]->SetLayer(9);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, INFINITY, LayerMask(1u << 9)));
     EXPECT_EQ(NameOf(hit.collider), "Box0");
 }
 
-TEST_F(Queries, TriggersAreIgnoredUnlessAskedFor) {
+TEST_F(PhysicsQueries, TriggersAreIgnoredUnlessAskedFor) {
     boxes[0]->GetComponent<BoxCollider>()->SetIsTrigger(true);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
@@ -117,7 +117,7 @@ TEST_F(Queries, TriggersAreIgnoredUnlessAskedFor) {
               3);
 }
 
-TEST_F(Queries, HitsOnTheCastersOwnBodyAreReported) {
+TEST_F(PhysicsQueries, HitsOnTheCastersOwnBodyAreReported) {
     GameObject* car = GameObject::Create("Car");
     car->transform().SetPosition({0, 3, 0});
     FloatingBody(car, 1000);
@@ -134,7 +134,7 @@ TEST_F(Queries, HitsOnTheCastersOwnBodyAreReported) {
     EXPECT_NEAR(buffer[1].distance, 4, 1e-4f);
 }
 
-TEST_F(Queries, MasksApplyToEachChildOfABody) {
+TEST_F(PhysicsQueries, MasksApplyToEachChildOfABody) {
     GameObject* car = GameObject::Create("Car");
     car->transform().SetPosition({0, 3, 0});
     FloatingBody(car, 1);
@@ -146,7 +146,7 @@ TEST_F(Queries, MasksApplyToEachChildOfABody) {
     EXPECT_NEAR(hit.distance, 2.4f, 1e-4f);
 }
 
-TEST_F(Queries, BodiesAreHitWhereTheStepLeftThem) {
+TEST_F(PhysicsQueries, BodiesAreHitWhereTheStepLeftThem) {
     GameObject* ball = GameObject::Create("Ball");
     ball->transform().SetPosition({0, 10, 0});
     ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
@@ -157,7 +157,7 @@ TEST_F(Queries, BodiesAreHitWhereTheStepLeftThem) {
     EXPECT_NEAR(hit.distance, 10.5f, 1e-3f);
 }
 
-TEST_F(Queries, TransformsMovedByCodeReachQueriesOnSync) {
+TEST_F(PhysicsQueries, TransformsMovedByCodeReachQueriesOnSync) {
     boxes[0]->transform().SetPosition({2, 5, 0});
     Physics::SyncTransforms();
     RaycastHit hit;
@@ -165,7 +165,7 @@ TEST_F(Queries, TransformsMovedByCodeReachQueriesOnSync) {
     EXPECT_EQ(NameOf(hit.collider), "Box1");
 }
 
-TEST_F(Queries, OverlapSphereFindsCollidersOnTheMask) {
+TEST_F(PhysicsQueries, OverlapSphereFindsCollidersOnTheMask) {
     std::vector<Collider*> found = Physics::OverlapSphere({3.5f, 0, 0}, 1.1f);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(NameOf(found[0]), "Box0");
@@ -182,7 +182,7 @@ TEST_F(Queries, OverlapSphereFindsCollidersOnTheMask) {
     EXPECT_EQ(NameOf(one[0]), "Box0");
 }
 
-TEST_F(Queries, OverlapSphereSeesTriggersOnlyWhenAskedAndEachColliderOnce) {
+TEST_F(PhysicsQueries, OverlapSphereSeesTriggersOnlyWhenAskedAndEachColliderOnce) {
     boxes[1]->GetComponent<BoxCollider>()->SetIsTrigger(true);
     EXPECT_EQ(Physics::OverlapSphere({5, 0, 0}, 3.2f).size(), 2u);
     EXPECT_EQ(Physics::OverlapSphere({5, 0, 0}, 3.2f, LayerMask::Everything(), QueryTriggerInteraction::Collide).size(),
@@ -197,7 +197,7 @@ std::shared_ptr<Mesh> Quad() {
     return mesh;
 }
 
-TEST_F(Queries, MeshColliderIsHitAndCarriesBodies) {
+TEST_F(PhysicsQueries, MeshColliderIsHitAndCarriesBodies) {
     GameObject* floor = GameObject::Create("Floor");
     floor->transform().SetPosition({0, -20, 0});
     floor->AddComponent<MeshCollider>()->SetMesh(Quad());
@@ -214,7 +214,7 @@ TEST_F(Queries, MeshColliderIsHitAndCarriesBodies) {
     EXPECT_NEAR(crate->transform().position().y, -18.5f, 0.03f);
 }
 
-TEST_F(Queries, EditedMeshIsRebuiltOnceMarkedChanged) {
+TEST_F(PhysicsQueries, EditedMeshIsRebuiltOnceMarkedChanged) {
     GameObject* floor = GameObject::Create("Floor");
     auto mesh = Quad();
     floor->AddComponent<MeshCollider>()->SetMesh(mesh);
@@ -227,7 +227,7 @@ TEST_F(Queries, EditedMeshIsRebuiltOnceMarkedChanged) {
     EXPECT_NEAR(hit.distance, 12, 1e-3f);
 }
 
-TEST_F(Queries, InactiveCollidersAreNotHit) {
+TEST_F(PhysicsQueries, InactiveCollidersAreNotHit) {
     for (GameObject* box : boxes) box->SetActive(false);
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));

@@ -14,8 +14,8 @@ namespace {
 struct PushCase {
     ForceMode mode;
     float mass;
-    float right;   // velocity right after the push
-    float later;   // velocity after one step, and after a second one
+    float right;  // velocity right after the push
+    float later;  // velocity after one step, and after a second one
 };
 
 class PushModes : public PhysicsTest, public ::testing::WithParamInterface<PushCase> {};
@@ -35,13 +35,13 @@ TEST_P(PushModes, ChangeTheVelocityByTheirRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, PushModes,
-                         ::testing::Values(PushCase{ForceMode::Force, 2, 0, 0.05f},
-                                           PushCase{ForceMode::Force, 3, 0, 0.0333333f},
-                                           PushCase{ForceMode::Acceleration, 2, 0, 0.1f},
-                                           PushCase{ForceMode::Acceleration, 3, 0, 0.1f},
-                                           PushCase{ForceMode::Impulse, 2, 3, 3},
-                                           PushCase{ForceMode::Impulse, 3, 2, 2},
-                                           PushCase{ForceMode::VelocityChange, 2, 6, 6},
+                         ::testing::Values(PushCase{ForceMode::Force, 2, 0, 0.05f},        // 6 / 2 / 60
+                                           PushCase{ForceMode::Force, 3, 0, 0.0333333f},   // 6 / 3 / 60
+                                           PushCase{ForceMode::Acceleration, 2, 0, 0.1f},  // 6 / 60
+                                           PushCase{ForceMode::Acceleration, 3, 0, 0.1f},  //
+                                           PushCase{ForceMode::Impulse, 2, 3, 3},          // 6 / 2
+                                           PushCase{ForceMode::Impulse, 3, 2, 2},          // 6 / 3
+                                           PushCase{ForceMode::VelocityChange, 2, 6, 6},   //
                                            PushCase{ForceMode::VelocityChange, 3, 6, 6}));
 
 struct TorqueCase {
@@ -68,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Physics, TorqueModes,
                                            TorqueCase{ForceMode::Impulse, 0.4f, 0.4f},
                                            TorqueCase{ForceMode::VelocityChange, 2, 2}));
 
-using RigidbodyTest = PhysicsTest;
+using PhysicsRigidbody = PhysicsTest;
 
-TEST_F(RigidbodyTest, InertiaComesFromTheBoundingBoxOfTheColliders) {
+TEST_F(PhysicsRigidbody, InertiaComesFromTheBoundingBoxOfTheColliders) {
     Rigidbody* body = FloatingBody(Box("Body", {0, 0, 0}, {2, 1, 4}), 1);
     const Vector3 inertia = body->inertiaTensor();
     EXPECT_NEAR(inertia.x, 17.0f / 12, 1e-5f);
@@ -78,7 +78,7 @@ TEST_F(RigidbodyTest, InertiaComesFromTheBoundingBoxOfTheColliders) {
     EXPECT_NEAR(inertia.z, 5.0f / 12, 1e-5f);
 }
 
-TEST_F(RigidbodyTest, PushAtAPointOffTheCentreSpinsTheBody) {
+TEST_F(PhysicsRigidbody, PushAtAPointOffTheCentreSpinsTheBody) {
     Rigidbody* body = FloatingBody(Box("Body", {0, 0, 0}, {2, 1, 4}), 1);
     // r = (1, 0, 0), J = (0, 0, 1): torque (0, -1, 0) against an inertia about y of 20 / 12.
     body->AddForceAtPosition({0, 0, 1}, {1, 0, 0}, ForceMode::Impulse);
@@ -89,7 +89,7 @@ TEST_F(RigidbodyTest, PushAtAPointOffTheCentreSpinsTheBody) {
     EXPECT_NEAR(body->GetPointVelocity({1, 0, 0}).z, 1 + 0.6f, 1e-5f);
 }
 
-TEST_F(RigidbodyTest, ForceAtAPointSpinsOverTheNextStep) {
+TEST_F(PhysicsRigidbody, ForceAtAPointSpinsOverTheNextStep) {
     Rigidbody* body = FloatingBody(Box("Body", {0, 0, 0}, {2, 1, 4}), 1);
     body->AddForceAtPosition({0, 0, 60}, {1, 0, 0}, ForceMode::Force);
     EXPECT_FLOAT_EQ(body->angularVelocity().y, 0);
@@ -98,7 +98,7 @@ TEST_F(RigidbodyTest, ForceAtAPointSpinsOverTheNextStep) {
     EXPECT_NEAR(body->angularVelocity().y, -0.6f, 1e-5f);
 }
 
-TEST_F(RigidbodyTest, MovedCentreOfMassChangesTheSpinAndKeepsTheObjectInPlace) {
+TEST_F(PhysicsRigidbody, MovedCentreOfMassChangesTheSpinAndKeepsTheObjectInPlace) {
     GameObject* go = Box("Body", {3, 1, 0}, {2, 1, 4});
     Rigidbody* body = FloatingBody(go, 1);
     Step();
@@ -115,7 +115,7 @@ TEST_F(RigidbodyTest, MovedCentreOfMassChangesTheSpinAndKeepsTheObjectInPlace) {
     EXPECT_NEAR(body->angularVelocity().y, -0.3f, 1e-5f);
 }
 
-TEST_F(RigidbodyTest, BodyTurnsAboutItsCentreOfMass) {
+TEST_F(PhysicsRigidbody, BodyTurnsAboutItsCentreOfMass) {
     GameObject* go = Box("Body", {0, 0, 0}, {2, 1, 4});
     Rigidbody* body = FloatingBody(go, 1);
     body->SetCenterOfMass({0.5f, 0, 0});
@@ -150,12 +150,12 @@ TEST_P(Drag, ShrinksVelocitiesEveryStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, Drag,
-                         ::testing::Values(DragCase{0, 0, 10, 2},                   //
-                                           DragCase{3, 0, 9.5238095f, 2},           // 10 / 1.05
-                                           DragCase{0, 6, 10, 1.8181818f},          // 2 / 1.1
-                                           DragCase{60, 30, 5, 1.3333333f}));       // 10 / 2, 2 / 1.5
+                         ::testing::Values(DragCase{0, 0, 10, 2},              //
+                                           DragCase{3, 0, 9.5238095f, 2},      // 10 / 1.05
+                                           DragCase{0, 6, 10, 1.8181818f},     // 2 / 1.1
+                                           DragCase{60, 30, 5, 1.3333333f}));  // 10 / 2, 2 / 1.5
 
-TEST_F(RigidbodyTest, AngularSpeedIsCappedAtTheMaximum) {
+TEST_F(PhysicsRigidbody, AngularSpeedIsCappedAtTheMaximum) {
     Rigidbody* body = FloatingBody(Box("Body", {0, 0, 0}, {1, 1, 1}), 1);
     EXPECT_FLOAT_EQ(body->maxAngularVelocity(), 7);
     body->SetAngularVelocity({0, 0, 20});
@@ -167,7 +167,7 @@ TEST_F(RigidbodyTest, AngularSpeedIsCappedAtTheMaximum) {
     EXPECT_NEAR(body->angularVelocity().z, 20, 1e-5f);
 }
 
-TEST_F(RigidbodyTest, GravityPullsOnlyBodiesThatUseIt) {
+TEST_F(PhysicsRigidbody, GravityPullsOnlyBodiesThatUseIt) {
     Rigidbody* falling = FloatingBody(Box("Falling", {0, 10, 0}, {1, 1, 1}), 2);
     Rigidbody* floating = FloatingBody(Box("Floating", {5, 10, 0}, {1, 1, 1}), 2);
     falling->SetUseGravity(true);
@@ -176,7 +176,7 @@ TEST_F(RigidbodyTest, GravityPullsOnlyBodiesThatUseIt) {
     EXPECT_FLOAT_EQ(floating->velocity().y, 0);
 }
 
-TEST_F(RigidbodyTest, ConstantForcePushesEveryStep) {
+TEST_F(PhysicsRigidbody, ConstantForcePushesEveryStep) {
     GameObject* go = Box("Body", {0, 0, 0}, {1, 1, 1});
     go->transform().SetRotation(math::Euler({0, 90, 0}));  // local forward is world +x
     FloatingBody(go, 2);
@@ -190,7 +190,7 @@ TEST_F(RigidbodyTest, ConstantForcePushesEveryStep) {
     EXPECT_NEAR(v.z, 0, 1e-5f);
 }
 
-TEST_F(RigidbodyTest, TransformFollowsTheBodyAndCodeCanTeleportIt) {
+TEST_F(PhysicsRigidbody, TransformFollowsTheBodyAndCodeCanTeleportIt) {
     GameObject* go = Box("Body", {0, 0, 0}, {1, 1, 1});
     Rigidbody* body = FloatingBody(go, 1);
     body->SetVelocity({6, 0, 0});
@@ -203,7 +203,7 @@ TEST_F(RigidbodyTest, TransformFollowsTheBodyAndCodeCanTeleportIt) {
     EXPECT_NEAR(body->velocity().x, 6, 1e-5f);  // a teleport keeps the motion
 }
 
-TEST_F(RigidbodyTest, MovePositionPlacesTheBodyAtTheNextStep) {
+TEST_F(PhysicsRigidbody, MovePositionPlacesTheBodyAtTheNextStep) {
     GameObject* go = Box("Body", {0, 0, 0}, {1, 1, 1});
     Rigidbody* body = FloatingBody(go, 1);
     Step();
@@ -214,7 +214,7 @@ TEST_F(RigidbodyTest, MovePositionPlacesTheBodyAtTheNextStep) {
     EXPECT_NEAR(std::abs(glm::dot(go->transform().rotation(), math::Euler({0, 90, 0}))), 1, 1e-5f);
 }
 
-TEST_F(RigidbodyTest, DeactivatedBodyStopsAndIgnoresPushes) {
+TEST_F(PhysicsRigidbody, DeactivatedBodyStopsAndIgnoresPushes) {
     GameObject* go = Box("Body", {0, 0, 0}, {1, 1, 1});
     Rigidbody* body = FloatingBody(go, 1);
     body->SetVelocity({1, 0, 0});
