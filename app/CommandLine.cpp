@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "foundation/boot/GameDebug.h"
+
 #include <charconv>
 #include <functional>
 #include <map>
@@ -52,6 +54,13 @@ const std::vector<Flag>& Flags() {
          }},
         {"--check-assets", nullptr, "load every template, scene and the game database, report errors, exit",
          [](CommandLine& c, const std::string&) { return c.checkAssets = true; }},
+        {"--debug", "NAME=VALUE", "override a developer switch of the first scene (repeatable)",
+         [](CommandLine& c, const std::string& v) {
+             c.debugOverrides.push_back(v);
+             return true;
+         }},
+        {"--dump-state", nullptr, "print the player state after start-up as JSON, then exit",
+         [](CommandLine& c, const std::string&) { return c.dumpState = true; }},
         {"--realtime", nullptr, "pace headless frames to the wall clock",
          [](CommandLine& c, const std::string&) { return c.realtime = true; }},
         {"--help", nullptr, "show this text", [](CommandLine& c, const std::string&) { return c.help = true; }},
@@ -88,6 +97,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (!flag->argument && inlineValue) {
             error = std::string("option ") + flag->name + " takes no value";
             return std::nullopt;
+        }
+        if (name == "--debug") {
+            if (const std::string why = GameDebug::CheckOverride(value); !why.empty()) {
+                error = "bad --debug " + value + ": " + why;
+                return std::nullopt;
+            }
         }
         if (!flag->apply(result, value)) {
             error = std::string("bad value '") + value + "' for " + flag->name;

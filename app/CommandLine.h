@@ -19,6 +19,8 @@ struct CommandLine {
     std::string dataDir;
     std::string assetsDir;
     std::string scene;
+    std::vector<std::string> debugOverrides;  // NAME=VALUE of GameDebug switches
+    bool dumpState = false;
 };
 
 // Parses argv; on a bad command line returns nullopt and writes the reason to `error`.

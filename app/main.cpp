@@ -14,9 +14,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/os/DataDir.h"
+#include "foundation/boot/GameDebug.h"
 #include "foundation/db/GameDBCheck.h"
 
 using namespace engine;
+using cargame::GameDebug;
 
 namespace {
 
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
         options.realtime = true;
     }
 
+    GameDebug::SetOverrides(cmd->debugOverrides);
     const std::string firstScene = cmd->scene.empty() ? settings.firstScene : cmd->scene;
     if (!world.scenes().LoadScene(firstScene)) return 1;
 

@@ -6,7 +6,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <typeinfo>
 #include <utility>

@@ -5,12 +5,10 @@
 #include <map>
 #include <memory>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
-#include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 
@@ -24,10 +22,8 @@ struct btOverlapFilterCallback;
 
 namespace engine {
 
-class Behaviour;
 class Collider;
 class ConstantForce;
-class GameObject;
 class Rigidbody;
 
 namespace detail {

@@ -1,0 +1,89 @@
+#include "progression/shop/ShopData.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/assets/Reflect.h"
+#include "foundation/state/GameData.h"
+#include "progression/chests/ChestData.h"
+#include "progression/items/CurrencyData.h"
+#include "progression/items/RewardItems.h"
+
+namespace cargame {
+
+ShopData::ShopData(const GameDB& db, GameData& data, const CurrencyData& currencys, ChestData& chests)
+    : data(data), currencys(currencys), chests(chests), dbs(db.DBShopItems) {
+    AttachCommonItems(dbs);
+    for (const DBShop& row : dbs) {
+        map.emplace(row.index, &row);
+        if (row.currencyID == CurrencyID::MONEY) moneyDBs.push_back(&row);
+    }
+}
+
+std::vector<const DBShop*> ShopData::GetItemsOfTab(ShopID tab) const {
+    std::vector<const DBShop*> rows;
+    for (const DBShop& row : dbs)
+        if (row.id == tab) rows.push_back(&row);
+    return rows;
+}
+
+const DBShop& ShopData::GetItemByName(int index) const {
+    const auto it = map.find(index);
+    if (it == map.end()) throw engine::ContentError("DBShopItems: no shop item with index " + std::to_string(index));
+    return *it->second;
+}
+
+const std::string& ShopData::GetIcon(int index) const {
+    return GetItemByName(index).icon;
+}
+
+ShopPurchase ShopData::Buy(const DBShop& row) {
+    // The row may come from another copy of the table: deliver this shop's own row, with its item.
+    const DBShop& bought = GetItemByName(row.index);
+    ShopPurchase result;
+    result.row = &bought;
+    if (bought.currencyID == CurrencyID::MONEY) {
+        currenctPurchase = &bought;
+        result.state = ShopPurchaseState::WaitingForStore;
+        return result;
+    }
+    // Paid in coins or gems, the purchase ends here and leaves a store purchase under way untouched.
+    if (!currencys.IsEnough(bought.currencyID, bought.currencyCount) ||
+        !data.ConsumeCurrency(bought.currencyID, bought.currencyCount)) {
+        result.state = ShopPurchaseState::InsufficientCurrency;
+        result.message = STR::INSUFFICIENT_GEM;
+        return result;
+    }
+    Deliver(bought, result);
+    return result;
+}
+
+ShopPurchase ShopData::OnBuyFinish(bool success) {
+    ShopPurchase result;
+    result.row = currenctPurchase;
+    currenctPurchase = nullptr;
+    if (!success || !result.row) {
+        result.state = ShopPurchaseState::Failed;
+        result.message = STR::PURCHASE_FAILURE;
+        return result;
+    }
+    Deliver(*result.row, result);
+    return result;
+}
+
+void ShopData::Deliver(const DBShop& row, ShopPurchase& result) {
+    const CommonItemData& item = *row.commonItem;
+    if (item.itemType == ItemType::Chest) {
+        // A bought chest opens at once; each one of the row's count is a separate opening.
+        for (int i = 0; i < std::max(item.count, 1); ++i) {
+            std::vector<CommonItemData> contents = chests.DealRewards(item.chestID);
+            result.received.insert(result.received.end(), contents.begin(), contents.end());
+        }
+    } else {
+        data.AddCommonItem(item);
+        result.received.push_back(item);
+    }
+    result.state = ShopPurchaseState::Delivered;
+}
+
+}  // namespace cargame
