@@ -15,6 +15,8 @@
 #include "engine/core/World.h"
 #include "engine/os/DataDir.h"
 #include "foundation/boot/GameDebug.h"
+#include "foundation/boot/MyGame.h"
+#include "foundation/state/GameData.h"
 #include "foundation/db/GameDBCheck.h"
 
 using namespace engine;
@@ -86,6 +88,14 @@ int main(int argc, char** argv) {
     GameDebug::SetOverrides(cmd->debugOverrides);
     const std::string firstScene = cmd->scene.empty() ? settings.firstScene : cmd->scene;
     if (!world.scenes().LoadScene(firstScene)) return 1;
+    if (cmd->dumpState) {
+        if (!cargame::MyGame::data) {
+            Log::Error("the player state could not be created");
+            return 1;
+        }
+        std::cout << cargame::MyGame::data->ToDumpJson().dump() << "\n";
+        return 0;
+    }
 
     Application app(world, options);
     return app.Run();

@@ -19,7 +19,7 @@ bool SceneManager::LoadScene(const std::string& name) {
         Log::Error("cannot load scene '" + name + "': no scene source installed");
         return false;
     }
-    if (world_.inFrame()) {
+    if (world_.inFrame() || switching_) {
         pendingName_ = name;
         return true;
     }
@@ -94,16 +94,21 @@ void SceneManager::FinishDeferredLoad() {
 }
 
 bool SceneManager::Switch(const std::string& name, std::unique_ptr<PreparedScene> prepared) {
+    // A scene's objects may ask for the next scene while they wake (a start-up scene moving on to the menus):
+    // that load waits for the end of the frame instead of pulling this scene away mid-build.
+    switching_ = true;
     world_.DestroyScene(*active_);
     active_ = std::make_unique<Scene>(name);
+    bool built = true;
     try {
         prepared->Build(*active_);
     } catch (const std::exception& e) {
         Log::Error("scene '" + name + "' failed to build: " + e.what());
         world_.DestroyScene(*active_);
-        return false;
+        built = false;
     }
-    return true;
+    switching_ = false;
+    return built;
 }
 
 }  // namespace engine

@@ -37,8 +37,8 @@ public:
 
     void SetSource(SceneSource source) { source_ = std::move(source); }
 
-    // Replaces the active scene. Called during a frame, the switch happens at the end of that frame, after
-    // deferred destruction; called between frames, at once. Returns false (and logs) when the scene cannot
+    // Replaces the active scene. Called during a frame (or while a scene is being built), the switch happens at
+    // the end of that frame, after deferred destruction; called between frames, at once. Returns false (and logs) when the scene cannot
     // be read; the current scene then stays.
     bool LoadScene(const std::string& name);
     // Reads the scene on a worker thread; the objects are built at the start of the first frame after the
@@ -62,6 +62,7 @@ private:
     std::unique_ptr<Scene> active_;
     Scene persistent_{"DontDestroyOnLoad"};
     std::string pendingName_;
+    bool switching_ = false;
     std::shared_ptr<AsyncOperation> pendingAsync_;
     std::future<std::unique_ptr<PreparedScene>> pendingFuture_;
 };

@@ -11,14 +11,14 @@ using engine::Json;
 GameDebug* GameDebug::Instance = nullptr;
 
 void GameDebug::Reflect(engine::Fields<GameDebug>& f) {
-    f("LANGUAGE", &GameDebug::LANGUAGE)("NET", &GameDebug::NET)("ADType", &GameDebug::ADType)(
-        "HIDE_SHOP", &GameDebug::HIDE_SHOP)("TEST_ACCOUNT", &GameDebug::TEST_ACCOUNT)(
-        "CLEAR_STORAGE", &GameDebug::CLEAR_STORAGE)("POWER_INFINITE", &GameDebug::POWER_INFINITE)(
-        "NO_SOUND", &GameDebug::NO_SOUND)("MORE_CURRENCIES", &GameDebug::MORE_CURRENCIES)(
-        "CHEST_INFINITE", &GameDebug::CHEST_INFINITE)("UPGRADE_INFINITE", &GameDebug::UPGRADE_INFINITE)(
-        "RANK_TEST", &GameDebug::RANK_TEST)("testRank", &GameDebug::testRank)("UNLOCK_CARS", &GameDebug::UNLOCK_CARS)(
-        "CAR_TEST", &GameDebug::CAR_TEST)("testCar", &GameDebug::testCar)("SCENE_TEST", &GameDebug::SCENE_TEST)(
-        "sceneID", &GameDebug::sceneID);
+    f("LANGUAGE", &DebugSwitches::LANGUAGE)("NET", &DebugSwitches::NET)("ADType", &DebugSwitches::ADType)(
+        "HIDE_SHOP", &DebugSwitches::HIDE_SHOP)("TEST_ACCOUNT", &DebugSwitches::TEST_ACCOUNT)(
+        "CLEAR_STORAGE", &DebugSwitches::CLEAR_STORAGE)("POWER_INFINITE", &DebugSwitches::POWER_INFINITE)(
+        "NO_SOUND", &DebugSwitches::NO_SOUND)("MORE_CURRENCIES", &DebugSwitches::MORE_CURRENCIES)(
+        "CHEST_INFINITE", &DebugSwitches::CHEST_INFINITE)("UPGRADE_INFINITE", &DebugSwitches::UPGRADE_INFINITE)(
+        "RANK_TEST", &DebugSwitches::RANK_TEST)("testRank", &DebugSwitches::testRank)("UNLOCK_CARS", &DebugSwitches::UNLOCK_CARS)(
+        "CAR_TEST", &DebugSwitches::CAR_TEST)("testCar", &DebugSwitches::testCar)("SCENE_TEST", &DebugSwitches::SCENE_TEST)(
+        "sceneID", &DebugSwitches::sceneID);
 }
 
 ENGINE_REGISTER_COMPONENT(GameDebug);

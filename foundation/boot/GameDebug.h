@@ -7,38 +7,19 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
 #include "foundation/db/Enums.h"
-#include "platform/ads/AdsType.h"
+#include "foundation/state/DebugSwitches.h"
 
 namespace cargame {
 
-// The developer switches. Their values are content of the first scene; testers override them with
+// The developer switches on their object of the first scene. Their values are content of the first scene; testers override them with
 // `--debug NAME=VALUE`. A build for players leaves every switch off and only chooses NET and LANGUAGE.
-class GameDebug : public engine::Behaviour {
+class GameDebug : public engine::Behaviour, public DebugSwitches {
 public:
     static GameDebug* Instance;
 
-    LanguageType LANGUAGE = LanguageType::English;
-    NetType NET = NetType::Offline;
-    AdsType ADType = AdsType::None;
-    bool HIDE_SHOP = false;
-    bool TEST_ACCOUNT = false;
-    bool CLEAR_STORAGE = false;
-    bool POWER_INFINITE = false;
-    bool NO_SOUND = false;
-    bool MORE_CURRENCIES = false;
-    bool CHEST_INFINITE = false;
-    bool UPGRADE_INFINITE = false;
-    bool RANK_TEST = false;
-    RankID testRank = RankID::NONE;
-    bool UNLOCK_CARS = false;
-    bool CAR_TEST = false;
-    CarID testCar = CarID{};
-    bool SCENE_TEST = false;
-    SceneID sceneID = SceneID{};
-
     static void Reflect(engine::Fields<GameDebug>& f);
 
-    bool IsOnline() const { return NET == NetType::Online; }
+    const DebugSwitches& switches() const { return *this; }
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+
+namespace cargame {
+
+class GameDB;
+class GameData;
+class GameConstData;
+class CurrencyData;
+class ChestData;
+class CarData;
+class CarUpgradeData;
+class RankData;
+class Power;
+class ShopData;
+class LotteryData;
+class PlayerNameData;
+class MissionData;
+class SignRewardData;
+class RoadChunkData;
+
+// The start-up behaviour on the persistent start-up object of the first scene. When it wakes it loads the game
+// database, creates every data service once and publishes it here, starts the strings and the one-second
+// clock and moves on to the menus. For the rest of the run it saves the player's changed records at the end
+// of every frame.
+class MyGame : public engine::Behaviour {
+public:
+    // The registry: one instance of each data service for the whole run (null before start-up).
+    static cargame::GameDB* GameDB;
+    static GameData* data;
+    static GameConstData* consts;
+    static CurrencyData* currencys;
+    static ChestData* chests;
+    static CarData* cars;
+    static CarUpgradeData* upgrades;
+    static RankData* ranks;
+    static Power* power;
+    static ShopData* shop;
+    static LotteryData* lottery;
+    static PlayerNameData* playerNames;
+    static MissionData* missions;
+    static SignRewardData* signReward;
+    static RoadChunkData* roadChunks;
+
+    // Creates the registry; false (with a log line) when the game database cannot be read.
+    static bool Create();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    engine::Coroutine SaveAtEndOfFrames();
+    static void Release();
+};
+
+}  // namespace cargame
