@@ -1,5 +1,7 @@
 #include "foundation/save/StoreTimeData.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "foundation/save/BinaryWriter.h"
 #include "foundation/save/StoreFields.h"
@@ -35,7 +37,9 @@ int StoreTimeData::DayNumber(engine::DateTime time) {
 }
 
 void StoreTimeData::UpdateLastDay() {
-    lastDay = DayNumber(engine::Clock::Now());
+    // Never back: a clock set back a day and forward again must not run the day's roll-over (and pay its
+    // daily rewards) twice.
+    lastDay = std::max(lastDay, DayNumber(engine::Clock::Now()));
     SetDirty();
 }
 

@@ -90,6 +90,21 @@ TEST_F(StoreRecordsTest, NewDayStartsAtLocalMidnight) {
     EXPECT_TRUE(time.IsNewDay());
 }
 
+TEST_F(StoreRecordsTest, AClockSetBackDoesNotRollTheSameDayOverTwice) {
+    engine::Clock::Set(engine::DateTime::FromCivil(2024, 3, 15, 12));
+    StoreTimeData time;
+    time.Init();
+    time.UpdateLastDay();
+    engine::Clock::Set(engine::DateTime::FromCivil(2024, 3, 14, 12));  // the player turns the clock back
+    EXPECT_FALSE(time.IsNewDay());
+    time.UpdateLastDay();
+    EXPECT_EQ(time.GetLastDay(), 19797);
+    engine::Clock::Set(engine::DateTime::FromCivil(2024, 3, 15, 18));  // and forward again, same day
+    EXPECT_FALSE(time.IsNewDay());
+    engine::Clock::Set(engine::DateTime::FromCivil(2024, 3, 16, 0));
+    EXPECT_TRUE(time.IsNewDay());
+}
+
 TEST_F(StoreRecordsTest, TimeMarksGoToTheirOwnFieldAndBadTextIsRefused) {
     StoreTimeData time;
     time.Init();
