@@ -15,6 +15,25 @@
 
 namespace engine {
 
+// The node at a child path ("A/B", each step a direct child) below `index`, or -1.
+static int FindNodeBelow(const std::vector<Template::Node>& nodes, int index, std::string_view path) {
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        int next = -1;
+        for (int c : nodes[index].children)
+            if (nodes[c].name == step) {
+                next = c;
+                break;
+            }
+        if (next < 0) return -1;
+        index = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return index;
+}
+
 namespace {
 
 // Resource paths of the templates being read on this thread, outermost first: a nested reference to one of
@@ -385,23 +404,7 @@ private:
         return base;
     }
 
-    int FindBelow(int index, std::string_view path) {
-        while (!path.empty()) {
-            const size_t slash = path.find('/');
-            const std::string_view step = path.substr(0, slash);
-            int next = -1;
-            for (int c : node(index).children)
-                if (node(c).name == step) {
-                    next = c;
-                    break;
-                }
-            if (next < 0) return -1;
-            index = next;
-            if (slash == std::string_view::npos) break;
-            path.remove_prefix(slash + 1);
-        }
-        return index;
-    }
+    int FindBelow(int index, std::string_view path) { return FindNodeBelow(t_.nodes_, index, path); }
 
     Template& t_;
 };
@@ -521,22 +524,7 @@ std::shared_ptr<Template> Template::FromJson(const Json& content, std::string re
 
 int Template::FindNode(std::string_view path) const {
     if (roots_.empty()) return -1;
-    int index = roots_.front();
-    while (!path.empty()) {
-        const size_t slash = path.find('/');
-        const std::string_view step = path.substr(0, slash);
-        int next = -1;
-        for (int c : nodes_[index].children)
-            if (nodes_[c].name == step) {
-                next = c;
-                break;
-            }
-        if (next < 0) return -1;
-        index = next;
-        if (slash == std::string_view::npos) break;
-        path.remove_prefix(slash + 1);
-    }
-    return index;
+    return FindNodeBelow(nodes_, roots_.front(), path);
 }
 
 // ---- building objects -------------------------------------------------------------------------------------
