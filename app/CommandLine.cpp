@@ -17,6 +17,18 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "WxH" with both sides positive.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0;
+    int h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h) || w <= 0 || h <= 0) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 struct Flag {
     const char* name;
     const char* argument;  // null for switches
@@ -54,15 +66,24 @@ const std::vector<Flag>& Flags() {
          }},
         {"--check-assets", nullptr, "load every template, scene and the game database, report errors, exit",
          [](CommandLine& c, const std::string&) { return c.checkAssets = true; }},
-        {"--debug", "NAME=VALUE", "override a developer switch of the first scene (repeatable)",
+        {"--debug", "NAME=VALUE", "override a developer switch of the first scene (repeatable), e.g. UNLOCK_CARS=true",
          [](CommandLine& c, const std::string& v) {
              c.debugOverrides.push_back(v);
              return true;
          }},
-        {"--dump-state", nullptr, "print the player state after start-up as JSON, then exit",
+        {"--dump-state", nullptr, "print the player state after start-up as one JSON object, then exit",
          [](CommandLine& c, const std::string&) { return c.dumpState = true; }},
         {"--realtime", nullptr, "pace headless frames to the wall clock",
          [](CommandLine& c, const std::string&) { return c.realtime = true; }},
+        {"--size", "WxH", "size of the window in pixels (default 1136x640)",
+         [](CommandLine& c, const std::string& v) { return ParseSize(v, c.width, c.height); }},
+        {"--fullscreen", nullptr, "fill the screen at the desktop's resolution",
+         [](CommandLine& c, const std::string&) { return c.fullscreen = true; }},
+        {"--screenshot", "FILE", "write the last frame as a PNG, then exit (with --frames N; default 1 frame)",
+         [](CommandLine& c, const std::string& v) {
+             c.screenshot = v;
+             return !v.empty();
+         }},
         {"--help", nullptr, "show this text", [](CommandLine& c, const std::string&) { return c.help = true; }},
     };
     return flags;
@@ -108,6 +129,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             error = std::string("bad value '") + value + "' for " + flag->name;
             return std::nullopt;
         }
+    }
+    if (result.headless && !result.screenshot.empty()) {
+        error = "--screenshot needs the window: drop --headless";
+        return std::nullopt;
+    }
+    if (!result.screenshot.empty() && result.frames == 0) {
+        error = "--screenshot needs at least one frame";
+        return std::nullopt;
     }
     return result;
 }

@@ -21,6 +21,10 @@ struct CommandLine {
     std::string scene;
     std::vector<std::string> debugOverrides;  // NAME=VALUE of GameDebug switches
     bool dumpState = false;
+    int width = 1136;  // window size, --size WxH
+    int height = 640;
+    bool fullscreen = false;
+    std::string screenshot;  // PNG written after the last frame
 };
 
 // Parses argv; on a bad command line returns nullopt and writes the reason to `error`.

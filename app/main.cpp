@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/os/DataDir.h"
+#include "engine/platform/RenderSystem.h"
+#include "engine/platform/Window.h"
 #include "foundation/boot/GameDebug.h"
 #include "foundation/boot/MyGame.h"
 #include "foundation/state/GameData.h"
@@ -59,6 +62,8 @@ int main(int argc, char** argv) {
     }
     Resources::SetRoot(assets);
 
+    // Declared before the world so the GL context outlives everything the world releases.
+    std::unique_ptr<Window> window;
     World world;
     ProjectSettings settings;
     if (!LoadProjectSettings(world, settings, &error)) {
@@ -79,12 +84,24 @@ int main(int argc, char** argv) {
     options.headless = cmd->headless;
     options.realtime = cmd->realtime;
     options.frames = cmd->frames;
+    if (!cmd->screenshot.empty() && options.frames < 0) options.frames = 1;
+    RenderSystem* render = nullptr;
     if (!options.headless) {
-        Log::Warning("this build has no window yet: running headless");
-        options.headless = true;
-        options.realtime = true;
+        WindowOptions windowOptions;
+        windowOptions.width = cmd->width;
+        windowOptions.height = cmd->height;
+        windowOptions.fullscreen = cmd->fullscreen;
+        window = Window::Create(windowOptions, error);
+        if (!window) {
+            std::cerr << "cargame: " << error << "\n"
+                      << "cargame: no display to draw on; run with --headless to play without a window\n";
+            return 1;
+        }
+        render = &world.GetSystem<RenderSystem>();
     }
 
+    // Exists before the first scene wakes, so its behaviours see whether the game is headless.
+    Application app(world, options);
     GameDebug::SetOverrides(cmd->debugOverrides);
     const std::string firstScene = cmd->scene.empty() ? settings.firstScene : cmd->scene;
     if (!world.scenes().LoadScene(firstScene)) return 1;
@@ -97,6 +114,19 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    Application app(world, options);
-    return app.Run();
+    if (window) {
+        long long pumped = 0;
+        app.pumpEvents = [&] {
+            // The frame about to run is the last one: capture it before it is presented.
+            if (!cmd->screenshot.empty() && ++pumped == options.frames) render->RequestScreenshot(cmd->screenshot);
+            return window->PumpEvents();
+        };
+        app.present = [&] { window->Present(); };
+    }
+    const int status = app.Run();
+    if (!cmd->screenshot.empty() && !render->screenshotWritten()) {
+        Log::Error("no screenshot was written to '" + cmd->screenshot + "'");
+        return 1;
+    }
+    return status;
 }

@@ -27,7 +27,7 @@ bool AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
         } catch (const std::exception& e) {
             Log::Warning(std::string("audio back end '") + std::string(backend->name()) + "' failed: " + e.what());
         }
-        if (!opened) Log::Warning("no sound device (" + std::string(backend->name()) + "); sound stays silent");
+        if (!opened) Log::Info("no sound device (" + std::string(backend->name()) + "); sound stays silent");
     }
     if (!opened) backend = std::make_unique<SilentAudioBackend>();
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,7 +121,7 @@ private:
     std::map<std::string, Family, std::less<>> families_;
     std::vector<std::string> fallbackFamilies_;
     std::map<std::pair<std::string, FontWeight>, std::shared_ptr<Font>> loaded_;
-    std::map<std::pair<std::string, FontWeight>, std::shared_ptr<const Font>> chained_;
+    std::set<std::pair<std::string, FontWeight>> chained_;
 };
 
 }  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class Projector;
+class Texture;
+
+// Forward renderer of the 3D scene into the current GL context: the sky or clear colour, opaque meshes front to
+// back, then blob shadows, see-through meshes and particles back to front. GL objects are made on first use;
+// the GL state is left at its defaults (no depth test, blending or culling) for whatever draws next.
+class Renderer3D {
+public:
+    static Renderer3D& Get();
+
+    // Draws what `camera` sees into a viewport of `width` x `height` pixels at the origin.
+    void Render(const Camera& camera, int width, int height);
+    // Forgets every GL object without deleting it, for when the context they lived in was destroyed.
+    void ResetContext();
+
+    // Objects drawn by the last Render (meshes, particle systems and shadows), after culling.
+    int lastDrawCount() const { return lastDrawCount_; }
+
+private:
+    struct Item;
+    struct Frame;
+
+    void Collect(const Camera& camera, const Frame& frame, std::vector<Item>& opaque, std::vector<Item>& blended);
+    void DrawSky(const Frame& frame, const Material* skybox);
+    void DrawMesh(const Frame& frame, const Item& item);
+    void DrawParticles(const Frame& frame, const Item& item);
+    void DrawBlobShadow(const Frame& frame, const Item& item);
+    void DrawQuads(const Frame& frame, GLuint texture, bool additive, bool fog);
+    GLuint TextureFor(const Material& material);
+    void EnsureObjects();
+
+    GLuint emptyVao_ = 0;
+    GLuint quadVao_ = 0;
+    GLuint quadVbo_ = 0;
+    std::vector<float> quadVertices_;
+    std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+    int lastDrawCount_ = 0;
+};
+
+}  // namespace engine
