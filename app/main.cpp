@@ -15,6 +15,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/os/DataDir.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/platform/RenderSystem.h"
 #include "engine/platform/Window.h"
 #include "foundation/boot/GameDebug.h"
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         render = &world.GetSystem<RenderSystem>();
+        // Sound only with a window; without a device the silent back end stays.
+        world.GetSystem<AudioSystem>().SetBackend(std::make_unique<SdlMixerAudioBackend>());
     }
 
     // Exists before the first scene wakes, so its behaviours see whether the game is headless.

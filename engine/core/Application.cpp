@@ -43,9 +43,16 @@ int Application::Run() {
         world_.Frame(dt);
         if (present) present();
         ++frames;
-        if (options_.headless && options_.realtime) {
+        // Windowed frames are paced to the target rate too: vsync is not available everywhere (virtual
+        // displays), and where it is, the present has already waited and this sleeps for nothing.
+        if (!fixedFrames) {
             nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options_.frameTime));
-            std::this_thread::sleep_until(nextFrame);
+            // A slow frame does not make the next ones hurry to catch up.
+            if (const auto after = Clock::now(); nextFrame < after) {
+                nextFrame = after;
+            } else {
+                std::this_thread::sleep_until(nextFrame);
+            }
         }
     }
     return exitCode_;
