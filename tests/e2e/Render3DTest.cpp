@@ -23,6 +23,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
+#include "engine/render/gl/GLMesh.h"
+#include "engine/render/gl/GLShaders.h"
 #include "engine/render/gl/Renderer3D.h"
 
 namespace engine {
@@ -34,7 +36,9 @@ constexpr Color kClear{0.2f, 0.0f, 0.4f, 1};
 struct Rgb {
     float r, g, b;
     float brightness() const { return (r + g + b) / 3; }
-    float DistanceTo(const Color& c) const { return std::sqrt((r - c.r) * (r - c.r) + (g - c.g) * (g - c.g) + (b - c.b) * (b - c.b)); }
+    float DistanceTo(const Color& c) const {
+        return std::sqrt((r - c.r) * (r - c.r) + (g - c.g) * (g - c.g) + (b - c.b) * (b - c.b));
+    }
 };
 
 // A hidden window only to own a GL 3.3 core context; the scene is drawn into an off-screen framebuffer.
@@ -346,6 +350,26 @@ TEST_F(Render3DTest, MaterialTextureIsSampledAndTintedByTheMaterialColour) {
     EXPECT_NEAR(centre.r, 0.2f, 0.02f);
     EXPECT_NEAR(centre.g, 0.4f, 0.02f);
     EXPECT_NEAR(centre.b, 0.4f, 0.02f);
+}
+
+TEST_F(Render3DTest, ShaderThatFailsToCompileIsReportedUnderItsName) {
+    const char* vertex = "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n";
+    const char* broken = "#version 330 core\nout vec4 c;\nvoid main() { c = undefinedThing; }\n";
+    EXPECT_EQ(GLShaders::Build("HeadlightGlow", vertex, broken), 0u);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("HeadlightGlow"), std::string::npos) << errors_[0];
+    errors_.clear();
+}
+
+TEST_F(Render3DTest, BuffersOfADestroyedMeshAreFreedOnTheNextFrame) {
+    GameObject* box = AddBox({0, 0, 5}, {2, 2, 2}, Material::Create(Shader::Unlit, Color::White()));
+    Draw();
+    const size_t withBox = GLMeshCache::Get().size();
+    ASSERT_GE(withBox, 1u);
+    Destroy(box);
+    Draw();
+    EXPECT_EQ(GLMeshCache::Get().size(), withBox - 1);
+    EXPECT_LT(Pixel(kSize / 2, kSize / 2).DistanceTo(kClear), 0.02f);
 }
 
 }  // namespace

@@ -262,8 +262,8 @@ TEST_F(UIRenderTest, SlicedImageKeepsItsBordersAtTheirPixelSize) {
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             const bool frame = x < 2 || x >= 6 || y < 2 || y >= 6;
-            rgba.insert(rgba.end(), {static_cast<uint8_t>(frame ? 255 : 0), 0, static_cast<uint8_t>(frame ? 0 : 255),
-                                     255});
+            rgba.insert(rgba.end(),
+                        {static_cast<uint8_t>(frame ? 255 : 0), 0, static_cast<uint8_t>(frame ? 0 : 255), 255});
         }
     }
     const std::shared_ptr<Sprite> sprite = MakeSprite(8, 8, rgba, {2, 2, 2, 2});
@@ -287,6 +287,31 @@ TEST_F(UIRenderTest, SlicedImageKeepsItsBordersAtTheirPixelSize) {
     Draw();
     EXPECT_LT(Pixel(80, 80).DistanceTo(kClear), kTolerance);
     EXPECT_LT(Pixel(20, 80).DistanceTo(kRed), 0.1f);
+}
+
+TEST_F(UIRenderTest, TiledImageRepeatsTheSpriteAtItsSizeAndCutsTheLastTile) {
+    // 20 x 20 at 100 pixels per unit: a tile of 20 screen pixels, red on the left half, blue on the right.
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x)
+            rgba.insert(rgba.end(),
+                        {static_cast<uint8_t>(x < 10 ? 255 : 0), 0, static_cast<uint8_t>(x < 10 ? 0 : 255), 255});
+    }
+    Image* image = Panel("Tiles", {100, 100, 50, 20}, Color::White());
+    image->sprite = MakeSprite(20, 20, rgba);
+    image->type = Image::Type::Tiled;
+    Draw();
+
+    const Color blue{0, 0, 1, 1};
+    struct Probe {
+        int x;
+        Color expected;
+    };
+    for (const Probe& p :
+         {Probe{103, kRed}, Probe{115, blue}, Probe{124, kRed}, Probe{136, blue}, Probe{143, kRed}, Probe{148, kRed}}) {
+        EXPECT_LT(Pixel(p.x, 110).DistanceTo(p.expected), kTolerance) << "x " << p.x;
+    }
+    EXPECT_LT(Pixel(152, 110).DistanceTo(kClear), kTolerance);
 }
 
 TEST_F(UIRenderTest, FilledImageShowsTheFilledPartFromItsOrigin) {

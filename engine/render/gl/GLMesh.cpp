@@ -39,11 +39,16 @@ void GLMeshCache::Prune() {
     }
 }
 
-void GLMeshCache::Reset() { entries_.clear(); }
+void GLMeshCache::Reset() {
+    for (auto& [mesh, entry] : entries_) Delete(entry.gl);
+    entries_.clear();
+}
 
 void GLMeshCache::DescribeVertexLayout() {
     constexpr GLsizei stride = GLMesh::kStride * sizeof(float);
-    const auto offset = [](int floats) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(floats * sizeof(float))); };
+    const auto offset = [](int floats) {
+        return reinterpret_cast<const void*>(static_cast<uintptr_t>(floats * sizeof(float)));
+    };
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offset(0));
     glEnableVertexAttribArray(1);

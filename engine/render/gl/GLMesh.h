@@ -31,7 +31,7 @@ public:
     const GLMesh* Acquire(const std::shared_ptr<Mesh>& mesh);
     // Frees the buffers of meshes that were destroyed.
     void Prune();
-    // Forgets every buffer without deleting it: for a context that was destroyed.
+    // Deletes every buffer (the context must be current).
     void Reset();
     size_t size() const { return entries_.size(); }
 

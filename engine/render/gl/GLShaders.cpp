@@ -93,7 +93,8 @@ uniform vec3 uGroundColor;
 out vec4 fragColor;
 void main() {
     float up = normalize(vDirection).y;
-    vec3 rgb = up >= 0.0 ? mix(uHorizonColor, uSkyColor, pow(up, 0.5)) : mix(uHorizonColor, uGroundColor, min(-up * 4.0, 1.0));
+    vec3 rgb = up >= 0.0 ? mix(uHorizonColor, uSkyColor, pow(up, 0.5))
+                         : mix(uHorizonColor, uGroundColor, min(-up * 4.0, 1.0));
     fragColor = vec4(rgb, 1.0);
 }
 )";
@@ -193,6 +194,7 @@ GLuint GLShaders::Program(GLProgram program) {
 
 void GLShaders::Reset() {
     for (int i = 0; i < static_cast<int>(GLProgram::Count); ++i) {
+        if (programs_[i]) glDeleteProgram(programs_[i]);
         programs_[i] = 0;
         failed_[i] = false;
     }

@@ -13,7 +13,7 @@ public:
 
     // Zero when the program failed to compile or link (the error went to the log).
     GLuint Program(GLProgram program);
-    // Forgets the programs without deleting them: for a context that was destroyed.
+    // Deletes the programs (the context must be current); they are built again when next asked for.
     void Reset();
 
     // Compiles and links a vertex and fragment source pair; logs errors under `name` and returns 0 on failure.

@@ -38,11 +38,11 @@ GLuint GLTexture::Acquire(Texture& texture) {
     const size_t row = static_cast<size_t>(w) * 4;
     std::vector<uint8_t> flipped(row * h);
     for (int y = 0; y < h; ++y) std::memcpy(flipped.data() + row * y, pixels.data() + row * (h - 1 - y), row);
-    auto object = std::shared_ptr<TextureObject>(new TextureObject{Create(w, h, flipped.data(), true)},
-                                                 [](TextureObject* o) {
-                                                     glDeleteTextures(1, &o->id);
-                                                     delete o;
-                                                 });
+    auto object =
+        std::shared_ptr<TextureObject>(new TextureObject{Create(w, h, flipped.data(), true)}, [](TextureObject* o) {
+            glDeleteTextures(1, &o->id);
+            delete o;
+        });
     const GLuint id = object->id;
     texture.gpuHandle = std::move(object);
     texture.ReleasePixels();
@@ -57,6 +57,9 @@ GLuint GLTexture::White() {
     return g_white;
 }
 
-void GLTexture::Reset() { g_white = 0; }
+void GLTexture::Reset() {
+    if (g_white) glDeleteTextures(1, &g_white);
+    g_white = 0;
+}
 
 }  // namespace engine

@@ -14,7 +14,7 @@ public:
     static GLuint Acquire(Texture& texture);
     // A 1x1 white texture for surfaces without one.
     static GLuint White();
-    // Forgets the white texture without deleting it: for a context that was destroyed.
+    // Deletes the white texture (the context must be current).
     static void Reset();
 };
 

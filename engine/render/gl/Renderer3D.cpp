@@ -55,7 +55,9 @@ namespace {
 
 constexpr float kShadowLift = 0.02f;  // above the ground, so the disc does not fight it for depth
 
-Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vector3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 // True when the box lies wholly outside one of the clip volume's planes.
 bool OutsideFrustum(const Matrix4& viewProjection, const Bounds& bounds) {
@@ -102,7 +104,9 @@ float FogVisibility(const RenderSettings& settings, float distance) {
     return math::Clamp01((settings.fogEndDistance - distance) / range);
 }
 
-bool IsAdditive(const Material* material) { return material && material->GetFloat("_Additive", 0) > 0.5f; }
+bool IsAdditive(const Material* material) {
+    return material && material->GetFloat("_Additive", 0) > 0.5f;
+}
 
 void CollectFromScene(const Scene& scene, std::vector<MeshRenderer*>& renderers,
                       std::vector<ParticleSystem*>& particles, std::vector<Projector*>& projectors) {
@@ -123,11 +127,15 @@ Renderer3D& Renderer3D::Get() {
 }
 
 void Renderer3D::ResetContext() {
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
+    if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
     emptyVao_ = quadVao_ = quadVbo_ = 0;
+    surface_ = {};
     GLShaders::Get().Reset();
     GLMeshCache::Get().Reset();
     GLTexture::Reset();
-    // Texture objects of the old context are gone with it; the textures read their pixels again when drawn.
+    // Dropping a handle deletes its texture object; the texture reads its pixels again when next drawn.
     for (auto& [path, texture] : textures_)
         if (texture) texture->gpuHandle.reset();
     textures_.clear();
@@ -211,7 +219,9 @@ void Renderer3D::Render(const Camera& camera, int width, int height) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
-    for (const Item& item : opaque) DrawMesh(frame, item);
+    const bool surfaces = BeginSurfaces(frame);
+    if (surfaces)
+        for (const Item& item : opaque) DrawMesh(item);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -219,7 +229,7 @@ void Renderer3D::Render(const Camera& camera, int width, int height) {
         switch (item.kind) {
             case ItemKind::Mesh:
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                DrawMesh(frame, item);
+                if (surfaces) DrawMesh(item);
                 break;
             case ItemKind::Particles:
                 DrawParticles(frame, item);
@@ -343,26 +353,41 @@ GLuint Renderer3D::TextureFor(const Material& material) {
     return id ? id : GLTexture::White();
 }
 
-void Renderer3D::DrawMesh(const Frame& frame, const Item& item) {
+bool Renderer3D::BeginSurfaces(const Frame& frame) {
     const GLuint program = GLShaders::Get().Program(GLProgram::Surface);
-    if (program == 0) return;
-    const Material& material = *item.material;
-    const Matrix4& model = item.renderer->transform().localToWorldMatrix();
-    const bool lit = material.shader == Shader::Lit || material.shader == Shader::Transparent;
+    if (program == 0) return false;
+    if (surface_.program != program) {
+        surface_.program = program;
+        surface_.model = glGetUniformLocation(program, "uModel");
+        surface_.normalMatrix = glGetUniformLocation(program, "uNormalMatrix");
+        surface_.color = glGetUniformLocation(program, "uColor");
+        surface_.lit = glGetUniformLocation(program, "uLit");
+        surface_.glossiness = glGetUniformLocation(program, "uGlossiness");
+    }
+    // What is the same for every surface of the frame is set once; a program keeps its uniforms.
     glUseProgram(program);
-    SetMatrix(program, "uModel", model);
     SetMatrix(program, "uViewProjection", frame.viewProjection);
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix3fv(glGetUniformLocation(program, "uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
-    const Color& c = material.color;
-    glUniform4f(glGetUniformLocation(program, "uColor"), c.r, c.g, c.b, c.a);
-    glUniform1i(glGetUniformLocation(program, "uLit"), lit ? 1 : 0);
     SetVector(program, "uLightDirection", frame.lightDirection);
     SetVector(program, "uLightColor", frame.lightColor);
     SetVector(program, "uAmbient", Rgb(frame.settings->ambientLight));
-    glUniform1f(glGetUniformLocation(program, "uGlossiness"), material.GetFloat("_Glossiness", 0.2f));
     SetFog(program, *frame.settings, true, frame.cameraPosition);
     glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    return true;
+}
+
+void Renderer3D::DrawMesh(const Item& item) {
+    if (surface_.program == 0) return;
+    const Material& material = *item.material;
+    const Matrix4& model = item.renderer->transform().localToWorldMatrix();
+    const bool lit = material.shader == Shader::Lit || material.shader == Shader::Transparent;
+    glUseProgram(surface_.program);
+    glUniformMatrix4fv(surface_.model, 1, GL_FALSE, &model[0][0]);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix3fv(surface_.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+    const Color& c = material.color;
+    glUniform4f(surface_.color, c.r, c.g, c.b, c.a);
+    glUniform1i(surface_.lit, lit ? 1 : 0);
+    glUniform1f(surface_.glossiness, material.GetFloat("_Glossiness", 0.2f));
     glBindTexture(GL_TEXTURE_2D, TextureFor(material));
     // The view mirrors z, so front faces wind clockwise; a mirroring scale turns them back.
     glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
@@ -399,8 +424,7 @@ void Renderer3D::DrawParticles(const Frame& frame, const Item& item) {
         const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k : {0, 1, 2, 0, 2, 3}) {
             const Vector3& p = corners[k];
-            quadVertices_.insert(quadVertices_.end(),
-                                 {p.x, p.y, p.z, 0, 0, 1, uvs[k].x, uvs[k].y, c.r, c.g, c.b, c.a});
+            quadVertices_.insert(quadVertices_.end(), {p.x, p.y, p.z, 0, 0, 1, uvs[k].x, uvs[k].y, c.r, c.g, c.b, c.a});
         }
     }
     const GLuint texture = item.material && !item.material->texture.empty() ? TextureFor(*item.material) : 0;
@@ -462,8 +486,8 @@ void Renderer3D::DrawQuads(const Frame& frame, GLuint texture, bool additive, bo
     glDisable(GL_CULL_FACE);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices_.size() * sizeof(float)),
-                 quadVertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices_.size() * sizeof(float)), quadVertices_.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quadVertices_.size() / GLMesh::kStride));
     glBindVertexArray(0);
     glEnable(GL_CULL_FACE);

@@ -27,7 +27,8 @@ public:
 
     // Draws what `camera` sees into a viewport of `width` x `height` pixels at the origin.
     void Render(const Camera& camera, int width, int height);
-    // Forgets every GL object without deleting it, for when the context they lived in was destroyed.
+    // Frees every GL object of the renderer; call it while their context is still current (before it is
+    // destroyed, or to start over in a new one). The next Render makes them anew.
     void ResetContext();
 
     // Objects drawn by the last Render (meshes, particle systems and shadows), after culling.
@@ -39,13 +40,21 @@ private:
 
     void Collect(const Camera& camera, const Frame& frame, std::vector<Item>& opaque, std::vector<Item>& blended);
     void DrawSky(const Frame& frame, const Material* skybox);
-    void DrawMesh(const Frame& frame, const Item& item);
+    // Sets the surface program's per-frame uniforms; false when it did not build.
+    bool BeginSurfaces(const Frame& frame);
+    void DrawMesh(const Item& item);
     void DrawParticles(const Frame& frame, const Item& item);
     void DrawBlobShadow(const Frame& frame, const Item& item);
     void DrawQuads(const Frame& frame, GLuint texture, bool additive, bool fog);
     GLuint TextureFor(const Material& material);
     void EnsureObjects();
 
+    struct SurfaceLocations {
+        GLuint program = 0;
+        GLint model = -1, normalMatrix = -1, color = -1, lit = -1, glossiness = -1;
+    };
+
+    SurfaceLocations surface_;
     GLuint emptyVao_ = 0;
     GLuint quadVao_ = 0;
     GLuint quadVbo_ = 0;

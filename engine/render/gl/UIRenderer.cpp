@@ -279,6 +279,11 @@ void UIRenderer::Impl::Forget() {
 
 void UIRenderer::Impl::Delete() {
     if (!program) return;
+    if (SDL_GL_GetCurrentContext() != context) {
+        // Not the context the objects belong to: they cannot be reached from here.
+        Forget();
+        return;
+    }
     for (auto& [texture, gpu] : textures) glDeleteTextures(1, &gpu.name);
     glDeleteTextures(1, &white);
     glDeleteTextures(1, &glyphTexture);
@@ -319,6 +324,8 @@ const GpuTexture& UIRenderer::Impl::TextureFor(const std::shared_ptr<Texture>& t
 }
 
 void UIRenderer::Impl::Begin(const BatchKey& key, float texelX, float texelY) {
+    // A batch left empty (everything in it was invisible) must not keep two equal neighbours apart.
+    if (!batches.empty() && batches.back().count == 0) batches.pop_back();
     if (!batches.empty() && batches.back().key == key) return;
     Batch batch;
     batch.key = key;
@@ -359,9 +366,15 @@ void UIRenderer::Impl::AddImage(const UIDrawItem& item, const Image& image, cons
         key.texture = white;
     }
     switch (image.material) {
-        case Image::MaterialKind::Grey: key.mode = UIShaders::kGrey; break;
-        case Image::MaterialKind::Blur: key.mode = UIShaders::kBlur; break;
-        case Image::MaterialKind::None: key.mode = UIShaders::kTextured; break;
+        case Image::MaterialKind::Grey:
+            key.mode = UIShaders::kGrey;
+            break;
+        case Image::MaterialKind::Blur:
+            key.mode = UIShaders::kBlur;
+            break;
+        case Image::MaterialKind::None:
+            key.mode = UIShaders::kTextured;
+            break;
     }
     Begin(key, texelX, texelY);
 
@@ -394,7 +407,9 @@ void UIRenderer::Impl::AddImage(const UIDrawItem& item, const Image& image, cons
         type = Image::Type::Simple;
 
     switch (type) {
-        case Image::Type::Simple: quad(r, uv); break;
+        case Image::Type::Simple:
+            quad(r, uv);
+            break;
         case Image::Type::Sliced: {
             const float unit = sprite->pixelsPerUnit > 0 ? 100.0f / sprite->pixelsPerUnit : 1.0f;
             float left = sprite->border.x * unit, bottom = sprite->border.y * unit;
@@ -473,10 +488,9 @@ void UIRenderer::Impl::AddImage(const UIDrawItem& item, const Image& image, cons
                         spanStart = starts[static_cast<size_t>(o)];
                         span = 90;
                     } else if (image.fillMethod == Image::FillMethod::Radial180) {
-                        const std::array<Vector2, 4> edges{Vector2(r.center().x, r.yMin()),
-                                                           Vector2(r.xMin(), r.center().y),
-                                                           Vector2(r.center().x, r.yMax()),
-                                                           Vector2(r.xMax(), r.center().y)};
+                        const std::array<Vector2, 4> edges{
+                            Vector2(r.center().x, r.yMin()), Vector2(r.xMin(), r.center().y),
+                            Vector2(r.center().x, r.yMax()), Vector2(r.xMax(), r.center().y)};
                         const std::array<float, 4> starts{0, -90, 180, 90};
                         center = edges[static_cast<size_t>(o)];
                         spanStart = starts[static_cast<size_t>(o)];
@@ -562,8 +576,7 @@ void UIRenderer::Impl::AddText(const UIDrawItem& item, const Text& text, const B
     TextInputs in;
     in.runs = text.runs();
     const bool bold = text.fontStyle == Text::FontStyle::Bold || text.fontStyle == Text::FontStyle::BoldAndItalic;
-    const bool italic =
-        text.fontStyle == Text::FontStyle::Italic || text.fontStyle == Text::FontStyle::BoldAndItalic;
+    const bool italic = text.fontStyle == Text::FontStyle::Italic || text.fontStyle == Text::FontStyle::BoldAndItalic;
     for (TextRun& run : in.runs) {
         run.bold = run.bold || bold;
         run.italic = run.italic || italic;
@@ -648,13 +661,9 @@ void UIRenderer::Impl::Draw() {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     const size_t bytes = vertices.size() * sizeof(Vertex);
-    if (bytes > vboCapacity) {
-        vboCapacity = std::max(bytes, vboCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity), nullptr, GL_STREAM_DRAW);
-    } else {
-        // Orphaning lets the driver hand out fresh memory instead of waiting for last frame's draws.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity), nullptr, GL_STREAM_DRAW);
-    }
+    if (bytes > vboCapacity) vboCapacity = std::max(bytes, vboCapacity * 2);
+    // Orphaning lets the driver hand out fresh memory instead of waiting for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
 
     glViewport(0, 0, screenWidth, screenHeight);
