@@ -9,7 +9,7 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(Image);
 
 void Image::Reflect(Fields<Image>& f) {
-    f.Inherit<Graphic>()("sprite", &Image::sprite)("type", &Image::type)("fillMethod", &Image::fillMethod)(
+    f.Inherit<Graphic>()("sprite", &Image::sprite)("imageType", &Image::type)("fillMethod", &Image::fillMethod)(
         "fillAmount", &Image::fillAmount)("fillOrigin", &Image::fillOrigin)("fillClockwise", &Image::fillClockwise)(
         "fillCenter", &Image::fillCenter)("preserveAspect", &Image::preserveAspect)("material", &Image::material);
 }

@@ -138,7 +138,7 @@ TEST_F(SpriteTest, ContentNamesAnImageSpriteByItsPath) {
     Image* image = GameObject::CreateUI("Button")->AddComponent<Image>();
     ReadContext ctx{"UI/Test.json: Button: Image"};
     ReadFields(FieldsOf<Image>(), image,
-               Json::parse(R"({"sprite": "UI/Atlas/Common#ButtonGreen", "type": "Sliced", "material": "Grey",
+               Json::parse(R"({"sprite": "UI/Atlas/Common#ButtonGreen", "imageType": "Sliced", "material": "Grey",
                                "color": "#ff000080", "raycastTarget": false})"),
                ctx, "Image");
     ASSERT_NE(image->sprite, nullptr);
