@@ -19,17 +19,25 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
-    if (SDL_InitSubSystem(kSubsystems) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
-    }
     // Without a display SDL falls back to drivers that draw nowhere; only take those when asked for by name.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
+    // A display that is there but busy (a virtual one just after another client left) can refuse a
+    // connection for a moment, so a set DISPLAY gets a few more tries before it counts as unusable.
+    const bool displaySet = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    for (int attempt = 0;; ++attempt) {
+        if (SDL_InitSubSystem(kSubsystems) != 0) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return nullptr;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool invisible =
+            driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (!invisible || std::getenv("SDL_VIDEODRIVER")) break;
         SDL_QuitSubSystem(kSubsystems);
-        error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not usable)";
-        return nullptr;
+        if (!displaySet || attempt >= 4) {
+            error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not usable)";
+            return nullptr;
+        }
+        SDL_Delay(100);
     }
     std::unique_ptr<Window> self(new Window());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
