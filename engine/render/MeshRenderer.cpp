@@ -67,4 +67,30 @@ Bounds MeshRenderer::bounds() const {
     return Bounds{Vector3(world * Vector4(local.center, 1.0f)), extents};
 }
 
+namespace {
+// The material property an animated "material.<name>" names, or empty.
+std::string_view MaterialProperty(std::string_view property) {
+    constexpr std::string_view prefix = "material.";
+    return property.substr(0, prefix.size()) == prefix ? property.substr(prefix.size()) : std::string_view();
+}
+}  // namespace
+
+bool MeshRenderer::SetAnimatedFloat(std::string_view property, float value) {
+    const std::string_view name = MaterialProperty(property);
+    if (name.empty()) return false;
+    auto m = material();
+    if (!m) return false;
+    m->SetFloat(name, value);
+    return true;
+}
+
+bool MeshRenderer::SetAnimatedColor(std::string_view property, const Color& value) {
+    const std::string_view name = MaterialProperty(property);
+    if (name.empty()) return false;
+    auto m = material();
+    if (!m) return false;
+    m->SetColor(name, value);
+    return true;
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/render/AnimatedProperty.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -13,7 +14,7 @@ template <class T>
 class Fields;
 
 // Draws the object's MeshFilter mesh with one material per sub-mesh (the first one for a single mesh).
-class MeshRenderer : public Behaviour {
+class MeshRenderer : public Behaviour, public IAnimatable {
 public:
     static void Reflect(Fields<MeshRenderer>& f);
 
@@ -28,6 +29,9 @@ public:
     // This renderer's own copy of its first material, made on first use (a wrecked car darkens only itself).
     // From then on it is also sharedMaterials[0]. A renderer without materials gets a plain lit one.
     std::shared_ptr<Material> material();
+    // Animation clips drive "material.<property>" (a float or a colour) of this renderer's own material.
+    bool SetAnimatedFloat(std::string_view property, float value) override;
+    bool SetAnimatedColor(std::string_view property, const Color& value) override;
     void SetMaterial(std::shared_ptr<Material> material);
     // Own copies of every material, as material() does for the first.
     const std::vector<std::shared_ptr<Material>>& materials();

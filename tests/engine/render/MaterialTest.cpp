@@ -200,5 +200,17 @@ TEST_F(RendererMaterialTest, BoundsAreInWorldSpace) {
     EXPECT_NEAR(b.extents.z, 1, 1e-4f);
 }
 
+TEST_F(RendererMaterialTest, AnimatedMaterialPropertiesReachOnlyTheRenderersOwnCopy) {
+    auto paint = Material::Create(Shader::Lit, Color(1, 1, 1, 1));
+    MeshRenderer* glowing = Renderer("Glowing", paint);
+    IAnimatable& animatable = *glowing;
+    EXPECT_TRUE(animatable.SetAnimatedFloat("material._Glow", 0.75f));
+    EXPECT_TRUE(animatable.SetAnimatedColor("material._EmissionColor", Color(1, 0.5f, 0, 1)));
+    EXPECT_FALSE(animatable.SetAnimatedFloat("localScale.x", 2));  // not a material property
+    EXPECT_FLOAT_EQ(glowing->material()->GetFloat("_Glow"), 0.75f);
+    EXPECT_EQ(glowing->material()->GetColor("_EmissionColor"), Color(1, 0.5f, 0, 1));
+    EXPECT_FALSE(paint->HasProperty("_Glow"));
+}
+
 }  // namespace
 }  // namespace engine
