@@ -262,9 +262,9 @@ private:
             if (!components.is_object())
                 Fail(file(), path, "field 'components': expected an object of \"Type\" or \"Type#n\" to fields");
             for (auto it = components.begin(); it != components.end(); ++it) {
-                Template::ComponentSpec* spec = FindComponent(target, it.key());
-                if (!spec) Fail(file(), path, "overrides: no component '" + it.key() + "' on this object");
-                MergeFields(*spec, it.value(), scope, path);
+                Template::ComponentSpec* componentSpec = FindComponent(target, it.key());
+                if (!componentSpec) Fail(file(), path, "overrides: no component '" + it.key() + "' on this object");
+                MergeFields(*componentSpec, it.value(), scope, path);
             }
         }
         if (body.contains("children")) ReadChildren(target, body["children"], scope, path);
@@ -326,34 +326,36 @@ private:
                 Fail(file(), path, at + ": every object has its transform; write it as 'transform' or 'rect'");
             const ComponentType* componentType = ComponentRegistry::Instance().Find(type);
             if (!componentType) Fail(file(), path, at + ": unknown component type '" + type + "'");
-            Template::ComponentSpec spec;
-            spec.type = type;
-            spec.componentType = componentType;
+            Template::ComponentSpec componentSpec;
+            componentSpec.type = type;
+            componentSpec.componentType = componentType;
             Json values = c;
             values.erase("type");
-            MergeFields(spec, values, scope, path);
-            node(index).components.push_back(std::move(spec));
+            MergeFields(componentSpec, values, scope, path);
+            node(index).components.push_back(std::move(componentSpec));
         }
     }
 
-    void MergeFields(Template::ComponentSpec& spec, const Json& values, int scope, const std::string& path) {
-        if (!values.is_object()) Fail(file(), path, spec.type + ": expected an object of fields");
+    void MergeFields(Template::ComponentSpec& componentSpec, const Json& values, int scope, const std::string& path) {
+        if (!values.is_object()) Fail(file(), path, componentSpec.type + ": expected an object of fields");
         static const FieldList kNoFields;
-        const FieldList& list = spec.componentType->fields ? *spec.componentType->fields : kNoFields;
+        const FieldList& list = componentSpec.componentType->fields ? *componentSpec.componentType->fields : kNoFields;
         Json fields = Json::object();
         for (auto it = values.begin(); it != values.end(); ++it) {
             const std::string& key = it.key();
             if (key == "enabled" && !list.Find(key)) {
-                if (!it->is_boolean()) Fail(file(), path, spec.type + ": field 'enabled': expected true or false");
-                spec.enabled = it->get<bool>();
+                if (!it->is_boolean())
+                    Fail(file(), path, componentSpec.type + ": field 'enabled': expected true or false");
+                componentSpec.enabled = it->get<bool>();
                 continue;
             }
             if (!list.Find(key))
                 Fail(file(), path,
-                     detail::FieldWhere(spec.type, key) + ": " + detail::UnknownFieldMessage(list, spec.type));
+                     detail::FieldWhere(componentSpec.type, key) + ": " +
+                         detail::UnknownFieldMessage(list, componentSpec.type));
             fields[key] = *it;
         }
-        AddGroup(spec.fields, std::move(fields), scope);
+        AddGroup(componentSpec.fields, std::move(fields), scope);
     }
 
     // "Collider" is the first component of that type on the object, "Collider#1" the second.
@@ -368,9 +370,9 @@ private:
                 return nullptr;
             wanted = std::stoi(number);
         }
-        for (auto& spec : node(index).components) {
-            if (spec.type != type) continue;
-            if (wanted-- == 0) return &spec;
+        for (auto& componentSpec : node(index).components) {
+            if (componentSpec.type != type) continue;
+            if (wanted-- == 0) return &componentSpec;
         }
         return nullptr;
     }
@@ -394,9 +396,9 @@ private:
             n.file = fileMap[source.file];
             n.layerFile = fileMap[source.layerFile];
             remap(n.transform);
-            for (auto& spec : n.components) {
-                spec.file = fileMap[spec.file];
-                remap(spec.fields);
+            for (auto& componentSpec : n.components) {
+                componentSpec.file = fileMap[componentSpec.file];
+                remap(componentSpec.fields);
             }
             t_.nodes_.push_back(std::move(n));
         }
@@ -448,13 +450,13 @@ public:
                 if (!type || !type->fields)
                     throw ContentError("cannot copy '" + go.GetPath() + "': its component " + c->TypeName() +
                                        " is not a registered type");
-                Template::ComponentSpec spec;
-                spec.type = type->name;
-                spec.componentType = type;
-                spec.fields.push_back({WriteFields(*type->fields, type->fieldTarget(c.get()), ctx), 0, 0});
+                Template::ComponentSpec componentSpec;
+                componentSpec.type = type->name;
+                componentSpec.componentType = type;
+                componentSpec.fields.push_back({WriteFields(*type->fields, type->fieldTarget(c.get()), ctx), 0, 0});
                 if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !type->fields->Find("enabled"))
-                    spec.enabled = b->enabled();
-                n.components.push_back(std::move(spec));
+                    componentSpec.enabled = b->enabled();
+                n.components.push_back(std::move(componentSpec));
             }
         }
         t->roots_ = {0};
@@ -596,10 +598,11 @@ private:
         if (!n.active) go->SetActive(false);
 
         firstComponent_[index] = components_.size();
-        for (const Template::ComponentSpec& spec : n.components) {
-            const ComponentType* type =
-                spec.componentType ? spec.componentType : ComponentRegistry::Instance().Find(spec.type);
-            if (!type) Fail(t_.file(spec.file), path, "unknown component type '" + spec.type + "'");
+        for (const Template::ComponentSpec& componentSpec : n.components) {
+            const ComponentType* type = componentSpec.componentType
+                                            ? componentSpec.componentType
+                                            : ComponentRegistry::Instance().Find(componentSpec.type);
+            if (!type) Fail(t_.file(componentSpec.file), path, "unknown component type '" + componentSpec.type + "'");
             components_.push_back({type->add(*go), type});
         }
         for (int c : n.children) Create(c, go, path);
@@ -618,18 +621,19 @@ private:
                     ReadGroup(*target.list, target.object, g, i, n.ui ? "rect" : "transform");
             }
             for (size_t k = 0; k < n.components.size(); ++k) {
-                const Template::ComponentSpec& spec = n.components[k];
+                const Template::ComponentSpec& componentSpec = n.components[k];
                 auto [component, type] = components_[firstComponent_[i] + k];
                 static const FieldList kNoFields;
                 const FieldList& list = type->fields ? *type->fields : kNoFields;
                 void* target = type->fieldTarget(component);
-                for (const auto& g : spec.fields) ReadGroup(list, target, g, i, spec.type);
-                if (spec.enabled) {
+                for (const auto& g : componentSpec.fields) ReadGroup(list, target, g, i, componentSpec.type);
+                if (componentSpec.enabled) {
                     auto* behaviour = dynamic_cast<Behaviour*>(component);
                     if (!behaviour)
-                        Fail(t_.file(spec.file), paths_[i],
-                             spec.type + ": field 'enabled': " + spec.type + " cannot be switched off");
-                    behaviour->SetEnabled(*spec.enabled);
+                        Fail(t_.file(componentSpec.file), paths_[i],
+                             componentSpec.type + ": field 'enabled': " + componentSpec.type +
+                                 " cannot be switched off");
+                    behaviour->SetEnabled(*componentSpec.enabled);
                 }
             }
         }
