@@ -237,11 +237,9 @@ bool UIRenderer::Impl::EnsureCreated() {
     }
     if (broken) return false;
     if (program) return true;
-    std::string error;
-    program = UIShaders::CreateProgram(error);
+    program = UIShaders::CreateProgram();
     if (!program) {
         broken = true;
-        Log::Error("The interface shader does not build: " + error);
         return false;
     }
     uScreen = glGetUniformLocation(program, "uScreen");

@@ -1,6 +1,6 @@
 #include "engine/render/gl/UIShaders.h"
 
-#include <vector>
+#include "engine/render/gl/GLShaders.h"
 
 namespace engine {
 
@@ -49,22 +49,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string(type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log.data();
-    glDeleteShader(shader);
-    return 0;
-}
-
 }  // namespace
 
 const char* UIShaders::vertexSource() {
@@ -75,33 +59,6 @@ const char* UIShaders::fragmentSource() {
     return kFragment;
 }
 
-GLuint UIShaders::CreateProgram(std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, error);
-    if (!vs) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, kPositionAttribute, "aPosition");
-    glBindAttribLocation(program, kUvAttribute, "aUv");
-    glBindAttribLocation(program, kColorAttribute, "aColor");
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE) return program;
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string("link: ") + log.data();
-    glDeleteProgram(program);
-    return 0;
-}
+GLuint UIShaders::CreateProgram() { return GLShaders::Build("UI", kVertex, kFragment); }
 
 }  // namespace engine
