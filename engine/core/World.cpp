@@ -27,6 +27,7 @@ World::~World() {
     DestroyScene(scenes_.persistentScene());
     systems_.clear();
     orderedSystems_.clear();
+    phaseSystems_.clear();
     systemIndex_.clear();
     g_current = nullptr;
 }
@@ -241,8 +242,11 @@ void World::RunStarts() {
 }
 
 // Systems may be created from inside a phase (a tween callback wakes the first animator); the phase goes on
-// over the list it started with.
-std::vector<WorldSystem*> World::SystemsSnapshot() const { return orderedSystems_; }
+// over the list it started with, and the next phase takes the new one. Copied only when a system was added.
+const std::vector<WorldSystem*>& World::SystemsSnapshot() {
+    if (phaseSystems_.size() != orderedSystems_.size()) phaseSystems_ = orderedSystems_;
+    return phaseSystems_;
+}
 
 template <class F>
 void World::ForEachBehaviour(F&& f) {

@@ -92,7 +92,7 @@ private:
     void RefreshComponent(Component& component);
     void Register(Behaviour& behaviour);
     void RunStarts();
-    std::vector<WorldSystem*> SystemsSnapshot() const;
+    const std::vector<WorldSystem*>& SystemsSnapshot();
     template <class F>
     void ForEachBehaviour(F&& f);
     void ProcessDestroyQueue();
@@ -105,6 +105,7 @@ private:
     CoroutineScheduler coroutines_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> orderedSystems_;
+    std::vector<WorldSystem*> phaseSystems_;  // what the running phase iterates
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
     std::vector<Behaviour*> behaviours_;  // registered behaviours in creation order; null when gone
     std::vector<Behaviour*> pendingStarts_;
