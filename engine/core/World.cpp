@@ -227,11 +227,11 @@ void World::RunStarts() {
     for (size_t i = 0; i < pendingStarts_.size(); ++i) {
         Behaviour* b = pendingStarts_[i];
         if (!b) continue;
+        pendingStarts_[i] = nullptr;
         if (!b->isActiveAndEnabled()) {
             waiting.push_back(b);
             continue;
         }
-        pendingStarts_[i] = nullptr;
         b->started_ = true;
         b->Start();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,25 @@ TEST(Lifecycle, DisabledBehaviourIsAwakeButNotStartedOrUpdated) {
     world.Frame(kFrame);
     EXPECT_EQ(j.front(), "a.OnEnable");
     EXPECT_EQ(j[1], "a.Start");
+}
+
+// A behaviour that stays disabled for a long time keeps one place in the start queue, however many frames pass.
+TEST(Lifecycle, LongDisabledBehaviourStartsOnceWhenEnabled) {
+    std::vector<std::string> j;
+    World world;
+    GameObject* go = GameObject::Create("A");
+    go->SetActive(false);
+    auto* r = go->AddComponent<Recorder>();
+    r->journal = &j;
+    r->id = "a";
+    r->SetEnabled(false);
+    go->SetActive(true);
+    for (int i = 0; i < 200; ++i) world.Frame(kFrame);
+    r->SetEnabled(true);
+    world.Frame(kFrame);
+    world.Frame(kFrame);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "a.Start"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "a.Update"), 2);
 }
 
 TEST(Lifecycle, DestroyIsDeferredToFrameEndAndTakesChildren) {
