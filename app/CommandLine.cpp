@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "engine/assets/Reflect.h"
 #include "foundation/boot/GameDebug.h"
+#include "foundation/db/Enums.h"
 
 #include <charconv>
 #include <functional>
@@ -34,6 +36,7 @@ struct Flag {
     const char* argument;  // null for switches
     const char* help;
     std::function<bool(CommandLine&, const std::string&)> apply;
+    bool optionalValue = false;  // the argument may follow after '=' or be left out
 };
 
 const std::vector<Flag>& Flags() {
@@ -84,6 +87,39 @@ const std::vector<Flag>& Flags() {
              c.screenshot = v;
              return !v.empty();
          }},
+        {"--race", nullptr, "go straight into a race with the current player state (headless: print the results)",
+         [](CommandLine& c, const std::string&) { return c.race = true; }},
+        {"--autopilot", "[=Default|Smart]", "with --race: an AI driver drives the player's car (default Smart)",
+         [](CommandLine& c, const std::string& v) {
+             c.autopilot = v.empty() ? "Smart" : v;
+             return *c.autopilot == "Default" || *c.autopilot == "Smart";
+         },
+         true},
+        {"--car", "NAME", "with --race: the player's car model, e.g. RAP",
+         [](CommandLine& c, const std::string& v) {
+             c.car = v;
+             const auto id = engine::EnumFromName<CarID>(v);
+             return id && *id != CarID::Count;
+         }},
+        {"--level", "N", "with --race or --balance: upgrade level of every car in the race",
+         [](CommandLine& c, const std::string& v) {
+             int level = 0;
+             if (!ParseNumber(v, level) || level < 0) return false;
+             c.level = level;
+             return true;
+         }},
+        {"--time-limit", "S", "with --race: seconds of game time before the race is called off (default 180)",
+         [](CommandLine& c, const std::string& v) {
+             try {
+                 size_t used = 0;
+                 c.timeLimit = std::stod(v, &used);
+                 return used == v.size() && c.timeLimit > 0;
+             } catch (const std::exception&) {
+                 return false;
+             }
+         }},
+        {"--balance", "RACES", "headless: race every car model RACES times and print a balance table",
+         [](CommandLine& c, const std::string& v) { return ParseNumber(v, c.balanceRaces) && c.balanceRaces > 0; }},
         {"--help", nullptr, "show this text", [](CommandLine& c, const std::string&) { return c.help = true; }},
     };
     return flags;
@@ -109,7 +145,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             error = "unknown option '" + args[i] + "'";
             return std::nullopt;
         }
-        if (flag->argument && !inlineValue) {
+        if (flag->optionalValue) {
+            // Only "--flag=value" carries a value; the next word is never taken.
+        } else if (flag->argument && !inlineValue) {
             if (i + 1 >= args.size()) {
                 error = std::string("option ") + flag->name + " needs " + flag->argument;
                 return std::nullopt;
@@ -134,6 +172,19 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         error = "--screenshot needs the window: drop --headless";
         return std::nullopt;
     }
+    const bool raceDetail = result.autopilot || !result.car.empty() || result.timeLimit != 180;
+    if (raceDetail && !result.race) {
+        error = "--autopilot, --car and --time-limit go with --race";
+        return std::nullopt;
+    }
+    if (result.level && !result.race && result.balanceRaces == 0) {
+        error = "--level goes with --race or --balance";
+        return std::nullopt;
+    }
+    if (result.balanceRaces > 0 && (result.race || !result.headless)) {
+        error = "--balance runs headless on its own: use --headless --balance RACES";
+        return std::nullopt;
+    }
     if (!result.screenshot.empty() && result.frames == 0) {
         error = "--screenshot needs at least one frame";
         return std::nullopt;
@@ -144,7 +195,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
 void PrintUsage(std::ostream& out) {
     out << "Usage: cargame [options]\n\nOptions:\n";
     for (const Flag& f : Flags()) {
-        std::string left = std::string("  ") + f.name + (f.argument ? std::string(" ") + f.argument : "");
+        std::string left = std::string("  ") + f.name +
+                           (f.argument ? std::string(f.optionalValue ? "" : " ") + f.argument : "");
         if (left.size() < 24) left.resize(24, ' ');
         out << left << f.help << "\n";
     }

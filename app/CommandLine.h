@@ -25,6 +25,13 @@ struct CommandLine {
     int height = 640;
     bool fullscreen = false;
     std::string screenshot;  // PNG written after the last frame
+    // A race straight from the command line, and the balance report.
+    bool race = false;
+    std::optional<std::string> autopilot;  // driver of the player's car: "Default" or "Smart"
+    std::string car;                       // model of the player's car (its id name, e.g. RAP)
+    std::optional<int> level;              // upgrade level of every car in the race
+    double timeLimit = 180;                // seconds of game time
+    int balanceRaces = 0;                  // --balance RACES: races per model
 };
 
 // Parses argv; on a bad command line returns nullopt and writes the reason to `error`.

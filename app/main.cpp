@@ -20,12 +20,18 @@
 #include "engine/platform/RenderSystem.h"
 #include "engine/platform/Window.h"
 #include "foundation/boot/GameDebug.h"
+#include "foundation/boot/GameConstData.h"
 #include "foundation/boot/MyGame.h"
 #include "foundation/state/GameData.h"
 #include "foundation/db/GameDBCheck.h"
+#include "race/session/BalanceReport.h"
+#include "race/session/RaceSession.h"
 
 using namespace engine;
+using cargame::BalanceReport;
 using cargame::GameDebug;
+using cargame::RaceOptions;
+using cargame::RaceSession;
 
 namespace {
 
@@ -51,6 +57,21 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A balance run races thousands of times: it plays on a scratch player state, never on the player's own.
+    std::filesystem::path scratchData;
+    if (cmd->balanceRaces > 0 && cmd->dataDir.empty()) {
+        scratchData = std::filesystem::temp_directory_path() /
+                      ("cargame-balance-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(scratchData);
+        DataDir::SetOverride(scratchData);
+    }
+    struct ScratchCleanup {
+        std::filesystem::path dir;
+        ~ScratchCleanup() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } scratchCleanup{scratchData};
     if (!cmd->dataDir.empty()) DataDir::SetOverride(cmd->dataDir);
     Log::SetFile(DataDir::Get() / "cargame.log");
 
@@ -107,7 +128,8 @@ int main(int argc, char** argv) {
     // Exists before the first scene wakes, so its behaviours see whether the game is headless.
     Application app(world, options);
     GameDebug::SetOverrides(cmd->debugOverrides);
-    const std::string firstScene = cmd->scene.empty() ? settings.firstScene : cmd->scene;
+    const bool raceMode = cmd->race || cmd->balanceRaces > 0;
+    const std::string firstScene = cmd->scene.empty() || raceMode ? settings.firstScene : cmd->scene;
     if (!world.scenes().LoadScene(firstScene)) return 1;
     if (cmd->dumpState) {
         if (!cargame::MyGame::data) {
@@ -116,6 +138,49 @@ int main(int argc, char** argv) {
         }
         std::cout << cargame::MyGame::data->ToDumpJson().dump() << "\n";
         return 0;
+    }
+
+    if (raceMode && !cmd->headless) {
+        // Straight into the race scene once the start-up scene has made the game services.
+        world.Frame(RaceSession::kFrameTime);
+        std::string scene = cmd->scene;
+        if (scene.empty())
+            scene = std::string(EnumToName(static_cast<cargame::SceneID>(Random::Global().Range(0, 3))));
+        if (!world.scenes().LoadScene(scene)) return 1;
+    } else if (raceMode) {
+        if (!cargame::MyGame::data) {
+            Log::Error("the game services could not be created");
+            return 1;
+        }
+        const cargame::DBGameConst* consts = cargame::MyGame::consts ? cargame::MyGame::consts->GetData() : nullptr;
+        if (cmd->level && consts && *cmd->level > consts->LEVEL_MAX) {
+            std::cerr << "cargame: --level " << *cmd->level << " is above the top level " << consts->LEVEL_MAX << "\n";
+            return 2;
+        }
+        world.Frame(RaceSession::kFrameTime);
+        if (cmd->balanceRaces > 0) {
+            const auto rows = BalanceReport::Run(world, cmd->balanceRaces, cmd->level.value_or(0),
+                                                 cmd->seed.value_or(1), error);
+            if (!error.empty()) {
+                Log::Error(error);
+                return 1;
+            }
+            BalanceReport::Print(rows, std::cout);
+            return 0;
+        }
+        RaceOptions race;
+        race.scene = cmd->scene;
+        if (!cmd->car.empty()) race.car = EnumFromName<cargame::CarID>(cmd->car);
+        race.level = cmd->level;
+        if (cmd->autopilot) race.autopilot = EnumFromName<cargame::AIType>(*cmd->autopilot);
+        race.timeLimit = cmd->timeLimit;
+        const auto results = RaceSession::Run(world, race, error);
+        if (results.empty()) {
+            Log::Error(error);
+            return 1;
+        }
+        for (const auto& r : results) std::cout << RaceSession::ToJsonLine(r) << "\n";
+        return RaceSession::AllFinished(results) ? 0 : 3;
     }
 
     if (window) {

@@ -298,6 +298,8 @@ void Animator::CrossFade(std::string_view state, float duration, float normalize
 
 void Animator::StartTransition(int to, float duration, float offset) {
     const Playback target{to, offset * StateLength(to), true};
+    // An animator that has not played a frame yet already stands in its default state: fade from there.
+    if (current_.state < 0 && defaultState_ >= 0) current_ = Playback{defaultState_, 0, true};
     if (duration <= 0 || current_.state < 0) {
         current_ = target;
         next_.reset();

@@ -14,6 +14,7 @@
 #include "foundation/time/Power.h"
 #include "foundation/time/TimerManager.h"
 #include "platform/analytics/AnalyticsManager.h"
+#include "platform/sound/SoundManager.h"
 #include "progression/cars/CarData.h"
 #include "progression/cars/CarUpgradeData.h"
 #include "progression/chests/ChestData.h"
@@ -44,6 +45,7 @@ struct Services {
     std::unique_ptr<ChestData> chests;
     std::unique_ptr<CarData> cars;
     std::unique_ptr<CarUpgradeData> upgrades;
+    std::unique_ptr<SoundManager> soundManager;
     std::unique_ptr<MissionData> missions;
     std::unique_ptr<Power> power;
     std::unique_ptr<ShopData> shop;
@@ -68,6 +70,7 @@ ChestData* MyGame::chests = nullptr;
 CarData* MyGame::cars = nullptr;
 CarUpgradeData* MyGame::upgrades = nullptr;
 RankData* MyGame::ranks = nullptr;
+SoundManager* MyGame::soundManager = nullptr;
 Power* MyGame::power = nullptr;
 ShopData* MyGame::shop = nullptr;
 LotteryData* MyGame::lottery = nullptr;
@@ -115,6 +118,7 @@ bool MyGame::Create() {
     s->chests = std::make_unique<ChestData>(db, data, random, debug);
     s->cars = std::make_unique<CarData>(db, *s->consts, data, *s->ranks, debug);
     s->upgrades = std::make_unique<CarUpgradeData>(db, *s->consts, data, *s->cars, debug);
+    s->soundManager = std::make_unique<SoundManager>();
     s->missions = std::make_unique<MissionData>(db, data, *s->chests);
     ChestData* chestService = s->chests.get();
     data.onGeneralChestAdded.Add([chestService](ChestID id) { chestService->UpdateStatistics(id); });
@@ -135,6 +139,7 @@ bool MyGame::Create() {
     MyGame::data = s->data.get();
     currencys = s->currencys.get();
     ranks = s->ranks.get();
+    soundManager = s->soundManager.get();
     chests = s->chests.get();
     cars = s->cars.get();
     upgrades = s->upgrades.get();
@@ -159,6 +164,7 @@ void MyGame::Release() {
     cars = nullptr;
     upgrades = nullptr;
     ranks = nullptr;
+    soundManager = nullptr;
     power = nullptr;
     shop = nullptr;
     lottery = nullptr;
@@ -175,6 +181,7 @@ void MyGame::Release() {
         s->shop.reset();
         s->power.reset();
         s->missions.reset();
+        s->soundManager.reset();
         s->upgrades.reset();
         s->cars.reset();
         s->chests.reset();

@@ -21,6 +21,7 @@ class PlayerNameData;
 class MissionData;
 class SignRewardData;
 class RoadChunkData;
+class SoundManager;
 
 // The start-up behaviour on the persistent start-up object of the first scene. When it wakes it loads the game
 // database, creates every data service once and publishes it here, starts the strings and the one-second
@@ -37,6 +38,7 @@ public:
     static CarData* cars;
     static CarUpgradeData* upgrades;
     static RankData* ranks;
+    static SoundManager* soundManager;
     static Power* power;
     static ShopData* shop;
     static LotteryData* lottery;

@@ -143,12 +143,14 @@ float CarData::GetAttributeValue(CarID id, CarAttributeID attribute) const {
     return 0.0f;
 }
 
-float CarData::GetLevelPercentage(CarID id) const {
+float CarData::GetLevelPercentage(CarID id) const { return GetLevelPercentageAt(data.GetCarLevel(id)); }
+
+float CarData::GetLevelPercentageAt(int storedLevel) const {
     const DBGameConst* row = consts.GetData();
     // The loader insists on LEVEL_MAX >= 1; without a usable row every car shows its base range.
     if (!row || row->LEVEL_MAX <= 0) return 0.0f;
     // A negative level can only come from a damaged save; it shows as a new car.
-    const int level = std::max(0, data.GetCarLevel(id));
+    const int level = std::max(0, storedLevel);
     // Single precision first, then whole percent rounded down: 7 of 10 gives 0.69, as the race tuning expects.
     const float p = static_cast<float>(level) / static_cast<float>(row->LEVEL_MAX);
     const int percent = GetInterpolatedValue(GetInterval(0, 100), p);

@@ -78,6 +78,8 @@ public:
     // stored level / LEVEL_MAX in whole percent, rounded down: 0 for a new car, 1 at LEVEL_MAX, above 1 for a
     // stored level beyond it. Never below 0.
     float GetLevelPercentage(CarID id) const;
+    // The same for a car at `storedLevel`, whoever owns it (a race run at one level for every car).
+    float GetLevelPercentageAt(int storedLevel) const;
     static Interval GetInterval(int min, int max) { return Interval{min, max}; }
     // min + percentage × (max − min), truncated toward zero.
     static int GetInterpolatedValue(Interval interval, float percentage);

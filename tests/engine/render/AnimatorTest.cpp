@@ -152,6 +152,22 @@ TEST_F(AnimatorTest, CrossFadeBlendsBothClipsLinearly) {
     EXPECT_FLOAT_EQ(lid->transform().localScale().y, 3.0f);
 }
 
+// A cross-fade asked for before the animator has played a frame fades out of the default state.
+TEST_F(AnimatorTest, CrossFadeBeforeTheFirstFrameStartsFromTheDefaultState) {
+    AnimatorController c;
+    c.states = {State("Low", Clip(R"({"curves": [{"path": "Lid", "property": "localPosition.y",
+                                                   "keys": [[0, 0], [1, 0]]}]})")),
+                State("High", Clip(R"({"curves": [{"path": "Lid", "property": "localPosition.y",
+                                                    "keys": [[0, 4], [1, 8]]}]})"))};
+    animator->SetController(c);
+    animator->CrossFade("High", 0.25f);
+    EXPECT_TRUE(animator->IsInTransition());
+    EXPECT_EQ(animator->GetCurrentStateName(), "Low");
+    EXPECT_EQ(animator->GetNextStateName(), "High");
+    Frames(1);
+    EXPECT_FLOAT_EQ(LidY(), 2.25f);
+}
+
 TEST_F(AnimatorTest, CrossFadeFromCodeAndPlayAtATime) {
     AnimatorController c;
     c.states = {State("Low", Clip(R"({"curves": [{"path": "Lid", "property": "localPosition.y",

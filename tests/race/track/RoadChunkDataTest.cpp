@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -367,6 +368,37 @@ TEST(RoadChunkDataTest, RoadsOfTheRealTableKeepEveryRuleAtEveryRank) {
             EXPECT_GE(RoadChunkData::GetLength(road), RoadChunkData::ROAD_LENGTH) << where;
         }
     }
+}
+
+// The shipped table lays roads of about 720 m at every rank, always with special chunks, and the higher
+// ranks see more kinds of them.
+TEST(RoadChunkDataTest, RoadsOfTheRealTableStayNear720MetresAtEveryRank) {
+    const std::map<std::string, DBRoadChunk> rows = RowsByPath(RealDB());
+    std::size_t previousKinds = 0;
+    for (const RankID rank : AllRanks()) {
+        std::set<RoadChunkID> kinds;
+        for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+            engine::Random random(seed);
+            const RoadChunkData data(RealDB(), random);
+            const std::vector<Data> road = data.GetRoadChunks(rank);
+            const std::string where = std::string(engine::EnumToName(rank)) + " seed " + std::to_string(seed);
+            const int length = RoadChunkData::GetLength(road);
+            EXPECT_GE(length, 650) << where;
+            EXPECT_LE(length, 800) << where;
+            int specials = 0;
+            for (const Data& d : road) {
+                const RoadChunkID id = rows.at(d.path).id;
+                if (id != RoadChunkID::GENERAL) {
+                    ++specials;
+                    kinds.insert(id);
+                }
+            }
+            EXPECT_GE(specials, 1) << where;
+        }
+        EXPECT_GE(kinds.size(), previousKinds) << engine::EnumToName(rank);
+        previousKinds = kinds.size();
+    }
+    EXPECT_EQ(previousKinds, static_cast<std::size_t>(RoadChunkID::COUNT) - 1);  // every special kind at the top
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#include "platform/sound/SoundManager.h"
+
+#include "engine/audio/AudioListener.h"
+
+namespace cargame {
+
+void SoundManager::playSound(SoundType type) { GameSound::Play(type); }
+
+void SoundManager::playButtonDefault() { playSound(SoundType::Pickup); }
+
+void SoundManager::setEnabled(bool enabledSound) { engine::AudioListener::SetVolume(enabledSound ? 1.0f : 0.0f); }
+
+bool SoundManager::getEnabled() const { return true; }
+
+void SoundManager::update(float /*timeStep*/) {}
+
+}  // namespace cargame

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Reflect.h"
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Object.h"
+#include "foundation/db/Enums.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace cargame {
+
+class CarController;
+
+// The race manager of one race scene: places the cars on the start points, releases them after the
+// three-second start sequence, ranks them every frame and publishes what the race needs to know (drivers,
+// lanes, finish z, progress, play time). Each car ends its own race at the finish line.
+class GameplayManager : public engine::Behaviour {
+public:
+    static void Reflect(engine::Fields<GameplayManager>& f);
+
+    enum class GameState : std::int32_t { Loading = 0, Stop = 1, Countdown = 2, Running = 3 };
+
+    // Set when the manager is created, cleared when it goes.
+    static GameplayManager* Instance;
+    // Length of the start sequence before the cars are released.
+    static constexpr float kCountdownSeconds = 3;
+
+    // One entry per start point, indexed by player id; empty where no controller was created.
+    std::vector<engine::Ref<CarController>> players;
+    // The race order, rebuilt every frame; 0 is the leader.
+    std::vector<engine::Ref<CarController>> playerPositions;
+    std::vector<engine::Ref<engine::Transform>> startPoints;  // content
+    std::vector<float> lanesXPos;                             // content: world x of lane 0 and lane 1
+    std::int32_t localPlayerIndex = 0;
+    GameState gameState = GameState::Stop;
+    float gameStartTime = 0;
+    float _startTime = 0;  // content
+    bool autoStart = true;
+    float endGameZ = 0;
+    float forceEndGameTime = std::numeric_limits<float>::max();
+
+    // Overrides of a race started from the command line or a balance run; set before the first frame.
+    std::optional<CarID> localCarOverride;  // the player's car instead of the selected one
+    std::optional<int> levelOverride;       // one stored upgrade level for every car of the race
+    bool rivalsFromAllCars = false;         // rivals draw from every model instead of the unlocked ones
+
+    void CreatePlayers();
+    CarController* CreateHumanPlayer(int playerid);
+    CarController* CreateAIPlayer(int playerId);
+    CarController* CreatePlayer(bool isAI, int playerId, CarID id);
+    // The part of CreatePlayer after the template is chosen: instantiate, parent, place on the start point,
+    // mark local or rival, lane by parity, BindData. Null (and a log line) when the template is unusable.
+    CarController* CreatePlayerFromTemplate(const std::string& resourcePath, bool isAI, int playerId);
+    void PlayGame();
+    void StartGame();
+    void Restart();
+    const std::vector<engine::Ref<CarController>>& GetPlayers() const { return players; }
+    CarController* GetLocalPlayer() const;
+    float GetPlayTime() const;
+    float GetRaceProgress(int index) const;
+    float GetLocalPlayerRaceProgress() const { return GetRaceProgress(localPlayerIndex); }
+    float GetAveragePlayerProgress() const;
+    float GetLaneXPos(int index) const { return lanesXPos[index]; }
+    void SetEndGameZ(float value) { endGameZ = value; }
+    float GetEndGameZ() const { return endGameZ; }
+    float GetTimeLeft() const { return forceEndGameTime - GetPlayTime(); }
+    void EndRaceDebug();
+    // Rebuilds playerPositions from players and tells every controller its place.
+    void RankPlayers();
+    // The race order: finished cars first by finish time, then the others by z (a wrecked car by its last
+    // recorded position), empty entries last. A strict weak ordering.
+    static bool GoesBefore(const CarController* a, const CarController* b);
+    // Notification hooks of the controllers; they do nothing.
+    void ReferencePlayer(int /*playerId*/, CarController* /*player*/) {}
+    void PlayerFinished(CarController* /*player*/) {}
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    engine::Coroutine StartSequence();
+    void SetAllRunning();
+    float ProgressOf(const CarController& controller) const;
+};
+
+}  // namespace cargame
+
+ENGINE_ENUM_NAMES(cargame::GameplayManager::GameState, {cargame::GameplayManager::GameState::Loading, "Loading"},
+                  {cargame::GameplayManager::GameState::Stop, "Stop"},
+                  {cargame::GameplayManager::GameState::Countdown, "Countdown"},
+                  {cargame::GameplayManager::GameState::Running, "Running"});

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ProjectSettings.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/os/DataDir.h"
+#include "foundation/boot/MyGame.h"
+#include "race/session/RaceSession.h"
+
+using namespace cargame;
+
+namespace {
+
+// Whole races on the shipped content: the start-up scene makes the game services in a fresh data folder, then
+// the race scene runs to its end.
+class RaceSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousRoot = engine::Resources::Root();
+        engine::Resources::SetRoot(CARGAME_SOURCE_ASSETS);
+        data = std::filesystem::temp_directory_path() /
+               ("cargame-race-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        engine::DataDir::SetOverride(data);
+    }
+    void TearDown() override {
+        engine::Resources::ClearCache();
+        engine::DataDir::SetOverride({});
+        std::filesystem::remove_all(data);
+        engine::Resources::SetRoot(previousRoot);
+    }
+
+    // Boots the game, lets `menuSeconds` of game time pass before the race, runs the race.
+    std::vector<std::string> Race(const RaceOptions& options, std::uint64_t seed, double menuSeconds = 0) {
+        engine::World world;
+        EXPECT_TRUE(engine::LoadProjectSettings(world));
+        engine::InstallContentSceneSource(world);
+        engine::Random::Global().Seed(seed);
+        EXPECT_TRUE(world.scenes().LoadScene("Boot"));
+        EXPECT_NE(MyGame::data, nullptr);
+        for (double t = 0; t < menuSeconds + RaceSession::kFrameTime; t += RaceSession::kFrameTime)
+            world.Frame(RaceSession::kFrameTime);
+        std::string error;
+        results = RaceSession::Run(world, options, error);
+        EXPECT_TRUE(error.empty()) << error;
+        std::vector<std::string> lines;
+        for (const RaceResult& r : results) lines.push_back(RaceSession::ToJsonLine(r));
+        return lines;
+    }
+
+    std::filesystem::path previousRoot;
+    std::filesystem::path data;
+    std::vector<RaceResult> results;
+};
+
+TEST_F(RaceSessionTest, AnAutopilotRaceFinishesEveryCarAndRepeatsWithTheSameSeed) {
+    RaceOptions options;
+    options.autopilot = AIType::Smart;
+    options.scene = "SCENE_2";
+    const std::vector<std::string> first = Race(options, 11);
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_TRUE(RaceSession::AllFinished(results)) << ::testing::PrintToString(first);
+    int locals = 0;
+    for (size_t i = 0; i < results.size(); ++i) {
+        EXPECT_EQ(results[i].place, static_cast<int>(i));
+        if (i > 0) {
+            EXPECT_LE(results[i - 1].raceTime, results[i].raceTime);
+        }
+        locals += results[i].local ? 1 : 0;
+    }
+    EXPECT_EQ(locals, 1);
+
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    EXPECT_EQ(Race(options, 11), first);
+}
+
+TEST_F(RaceSessionTest, RaceTimesCountFromTheStartSignalWhateverTimeWasSpentBefore) {
+    RaceOptions options;
+    options.autopilot = AIType::Smart;
+    options.scene = "SCENE_1";
+    Race(options, 5, 120);
+    ASSERT_FALSE(results.empty());
+    for (const RaceResult& r : results) {
+        ASSERT_TRUE(r.finished);
+        // About 720 m of road: far beyond 10 s and well within a minute and a half.
+        EXPECT_GT(r.raceTime, 10);
+        EXPECT_LT(r.raceTime, 90);
+    }
+}
+
+TEST_F(RaceSessionTest, TheGivenCarAndLevelAreRaced) {
+    RaceOptions options;
+    options.autopilot = AIType::Default;
+    options.car = CarID::RAP;
+    options.level = 19;
+    options.rivalsFromAllCars = true;
+    options.timeLimit = 5;
+    Race(options, 3);
+    ASSERT_EQ(results.size(), 4u);
+    for (const RaceResult& r : results) {
+        if (r.local) {
+            EXPECT_EQ(r.car, CarID::RAP);
+        }
+        // Called off after five seconds: nobody is over the line.
+        EXPECT_FALSE(r.finished);
+    }
+    EXPECT_NE(RaceSession::ToJsonLine(results[0]).find("\"raceTime\":null"), std::string::npos);
+}
+
+TEST_F(RaceSessionTest, AnUnknownSceneIsAnErrorNotARace) {
+    engine::World world;
+    ASSERT_TRUE(engine::LoadProjectSettings(world));
+    engine::InstallContentSceneSource(world);
+    ASSERT_TRUE(world.scenes().LoadScene("Boot"));
+    world.Frame(RaceSession::kFrameTime);
+    RaceOptions options;
+    options.scene = "Empty";
+    std::string error;
+    EXPECT_TRUE(RaceSession::Run(world, options, error).empty());
+    EXPECT_NE(error.find("no race manager"), std::string::npos) << error;
+}
+
+TEST(RaceResultLine, HasEveryFieldInOrder) {
+    RaceResult r;
+    r.place = 1;
+    r.playerId = 2;
+    r.local = true;
+    r.car = CarID::RAP;
+    r.finished = true;
+    r.raceTime = 31.4159f;
+    r.wrecks = 1;
+    r.respawns = 2;
+    r.boosts = 5;
+    r.takedowns = 3;
+    EXPECT_EQ(RaceSession::ToJsonLine(r),
+              "{\"place\":1,\"playerId\":2,\"local\":true,\"car\":\"RAP\",\"finished\":true,\"raceTime\":31.42,"
+              "\"wrecks\":1,\"respawns\":2,\"boosts\":5,\"takedowns\":3}");
+}
+
+}  // namespace

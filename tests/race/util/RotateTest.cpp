@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "race/util/Rotate.h"
+
+namespace cargame {
+namespace {
+
+// Angle between the object's forward and world forward, in degrees.
+float TurnedDegrees(const engine::Transform& t) {
+    const engine::Vector3 f = t.forward();
+    return glm::degrees(std::acos(std::clamp(f.z, -1.0f, 1.0f)));
+}
+
+TEST(RotateTest, SpinsAtItsRateAndStopsWhereItIsWhenDisabled) {
+    engine::World world;
+    auto* go = engine::GameObject::Create("Spinner");
+    auto* spin = go->AddComponent<Rotate>();
+    spin->x = 0;
+    spin->y = 30;  // degrees per second about its own up axis
+    for (int i = 0; i < 60; ++i) world.Frame(1.0 / 60);
+    // The first frame takes the rate; 59 or 60 frames of 1/60 s have turned it by about 30 degrees.
+    EXPECT_NEAR(TurnedDegrees(go->transform()), 30, 1.0);
+
+    spin->SetEnabled(false);
+    const float stopped = TurnedDegrees(go->transform());
+    for (int i = 0; i < 30; ++i) world.Frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(TurnedDegrees(go->transform()), stopped);
+}
+
+TEST(RotateTest, DefaultsToNinetyDegreesPerSecondAboutX) {
+    engine::World world;
+    auto* go = engine::GameObject::Create("Spinner");
+    go->AddComponent<Rotate>();
+    for (int i = 0; i < 31; ++i) world.Frame(1.0 / 60);
+    EXPECT_NEAR(TurnedDegrees(go->transform()), 45, 2.0);
+    EXPECT_NEAR(go->transform().right().x, 1, 1e-4);  // the spin axis stays put
+}
+
+}  // namespace
+}  // namespace cargame
