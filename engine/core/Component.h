@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Coroutine.h"
@@ -84,11 +85,28 @@ public:
 
     bool started() const { return started_; }
 
+    // The per-frame hooks a behaviour's class overrides; the frame loop calls only those.
+    enum Hook : int { kFixedUpdateHook = 0, kUpdateHook = 1, kLateUpdateHook = 2, kHookCount = 3 };
+
 private:
     friend class World;
+    friend class GameObject;
     bool enabled_ = true;
     bool started_ = false;
+    unsigned hooks_ = (1u << kHookCount) - 1;  // bit per Hook; all until the adding code knows the class
     size_t registryIndex_ = static_cast<size_t>(-1);  // slot in the world's behaviour list
+    size_t hookSlots_[kHookCount] = {static_cast<size_t>(-1), static_cast<size_t>(-1), static_cast<size_t>(-1)};
 };
+
+// The hooks of Behaviour that T overrides (itself or through a base between them).
+template <class T>
+constexpr unsigned BehaviourHooksOf() {
+    using Plain = void (Behaviour::*)();
+    unsigned hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) hooks |= 1u << Behaviour::kFixedUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) hooks |= 1u << Behaviour::kUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) hooks |= 1u << Behaviour::kLateUpdateHook;
+    return hooks;
+}
 
 }  // namespace engine

@@ -62,6 +62,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour*>(raw)->hooks_ = BehaviourHooksOf<T>();
         AttachComponent(std::move(owned));
         return raw;
     }

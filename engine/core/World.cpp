@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr size_t kNoSlot = static_cast<size_t>(-1);
+static_assert(Behaviour::kHookCount == 3, "World::hookLists_ holds one list per frame hook");
 }  // namespace
 
 World::World() : scenes_(*this), coroutines_(time_) {
@@ -72,6 +73,11 @@ void World::Register(Behaviour& b) {
     if (b.registryIndex_ != kNoSlot) return;
     b.registryIndex_ = behaviours_.size();
     behaviours_.push_back(&b);
+    for (int hook = 0; hook < Behaviour::kHookCount; ++hook) {
+        if (!(b.hooks_ & (1u << hook))) continue;
+        b.hookSlots_[hook] = hookLists_[hook].size();
+        hookLists_[hook].push_back(&b);
+    }
     pendingStarts_.push_back(&b);
 }
 
@@ -128,6 +134,12 @@ void World::TearDown(Component& c) {
         if (b->registryIndex_ != kNoSlot) {
             behaviours_[b->registryIndex_] = nullptr;
             b->registryIndex_ = kNoSlot;
+            for (int hook = 0; hook < Behaviour::kHookCount; ++hook) {
+                if (b->hookSlots_[hook] == kNoSlot) continue;
+                hookLists_[hook][b->hookSlots_[hook]] = nullptr;
+                b->hookSlots_[hook] = kNoSlot;
+            }
+            behavioursRemoved_ = true;
         }
         std::replace(pendingStarts_.begin(), pendingStarts_.end(), b, static_cast<Behaviour*>(nullptr));
     }
@@ -209,6 +221,8 @@ void World::ProcessDestroyQueue() {
             if (Object* o = ref.get()) DestroyNow(*o);
         }
     }
+    if (!behavioursRemoved_) return;
+    behavioursRemoved_ = false;
     // Compact the behaviour list.
     size_t w = 0;
     for (size_t r = 0; r < behaviours_.size(); ++r) {
@@ -218,6 +232,16 @@ void World::ProcessDestroyQueue() {
         }
     }
     behaviours_.resize(w);
+    for (int hook = 0; hook < Behaviour::kHookCount; ++hook) {
+        std::vector<Behaviour*>& list = hookLists_[hook];
+        size_t kept = 0;
+        for (Behaviour* b : list) {
+            if (!b) continue;
+            b->hookSlots_[hook] = kept;
+            list[kept++] = b;
+        }
+        list.resize(kept);
+    }
 }
 
 // ---- frame loop ---------------------------------------------------------------------------------------
@@ -249,10 +273,21 @@ const std::vector<WorldSystem*>& World::SystemsSnapshot() {
 }
 
 template <class F>
+void World::ForEachWithHook(int hook, F&& f) {
+    // Indexed: a hook may add behaviours to the list it runs over. enabledState_ is active-and-enabled of an
+    // awake behaviour, kept in the behaviour itself, so the test reads no other object.
+    for (size_t i = 0; i < hookLists_[hook].size(); ++i) {
+        Behaviour* b = hookLists_[hook][i];
+        if (!b || !b->started_ || !b->enabledState_ || b->destroying_) continue;
+        f(*b);
+    }
+}
+
+template <class F>
 void World::ForEachBehaviour(F&& f) {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+        if (!b || !b->started_ || !b->enabledState_ || b->destroying_) continue;
         f(*b);
     }
 }
@@ -287,7 +322,7 @@ void World::Frame(double unscaledDelta) {
             t.inFixedStep = true;
             t.time = t.fixedTime;
             t.deltaTime = t.fixedDeltaTime;
-            ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+            ForEachWithHook(Behaviour::kFixedUpdateHook, [](Behaviour& b) { b.FixedUpdate(); });
             for (WorldSystem* s : SystemsSnapshot()) s->OnFixedStep(static_cast<float>(t.fixedDeltaTime));
             coroutines_.RunFixedStep();
             t.inFixedStep = false;
@@ -296,10 +331,10 @@ void World::Frame(double unscaledDelta) {
         }
     }
 
-    ForEachBehaviour([](Behaviour& b) { b.Update(); });
+    ForEachWithHook(Behaviour::kUpdateHook, [](Behaviour& b) { b.Update(); });
     coroutines_.RunFrame();
     for (WorldSystem* s : SystemsSnapshot()) s->OnAnimate();
-    ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    ForEachWithHook(Behaviour::kLateUpdateHook, [](Behaviour& b) { b.LateUpdate(); });
     for (WorldSystem* s : SystemsSnapshot()) s->OnRender();
     coroutines_.RunEndOfFrame();
     for (WorldSystem* s : SystemsSnapshot()) s->OnEndFrame();

@@ -95,6 +95,8 @@ private:
     const std::vector<WorldSystem*>& SystemsSnapshot();
     template <class F>
     void ForEachBehaviour(F&& f);
+    template <class F>
+    void ForEachWithHook(int hook, F&& f);
     void ProcessDestroyQueue();
     void TearDown(GameObject& object);
     void TearDown(Component& component);
@@ -108,6 +110,9 @@ private:
     std::vector<WorldSystem*> phaseSystems_;  // what the running phase iterates
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
     std::vector<Behaviour*> behaviours_;  // registered behaviours in creation order; null when gone
+    bool behavioursRemoved_ = false;      // a slot of behaviours_ was emptied since the last compaction
+    // Per frame hook (FixedUpdate, Update, LateUpdate), the behaviours whose class overrides it.
+    std::vector<Behaviour*> hookLists_[3];
     std::vector<Behaviour*> pendingStarts_;
     std::vector<Ref<Object>> destroyQueue_;
     int constructionDepth_ = 0;

@@ -121,6 +121,37 @@ TEST(Lifecycle, LongDisabledBehaviourStartsOnceWhenEnabled) {
     EXPECT_EQ(std::count(j.begin(), j.end(), "a.Update"), 2);
 }
 
+class CountsUpdates : public Behaviour {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+// Overrides no hook itself: it takes its base's.
+class InheritsUpdates : public CountsUpdates {};
+class CountsFixedSteps : public Behaviour {
+public:
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+};
+
+// The frame loop calls the hooks a class overrides, also through a base class, and nothing breaks for a class
+// that overrides none.
+TEST(Lifecycle, HooksReachTheClassesThatOverrideThem) {
+    World world;
+    GameObject* go = GameObject::Create("A");
+    auto* direct = go->AddComponent<CountsUpdates>();
+    auto* inherited = go->AddComponent<InheritsUpdates>();
+    auto* fixed = go->AddComponent<CountsFixedSteps>();
+    go->AddComponent<Behaviour>();
+    for (int i = 0; i < 6; ++i) world.Frame(Time::fixedDeltaTime());
+    EXPECT_EQ(direct->updates, 6);
+    EXPECT_EQ(inherited->updates, 6);
+    EXPECT_EQ(fixed->steps, 6);
+    Destroy(direct);
+    world.Frame(Time::fixedDeltaTime());
+    EXPECT_EQ(inherited->updates, 7);
+}
+
 TEST(Lifecycle, DestroyIsDeferredToFrameEndAndTakesChildren) {
     std::vector<std::string> j;
     World world;
