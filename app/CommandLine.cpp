@@ -4,6 +4,7 @@
 #include "foundation/boot/GameDebug.h"
 #include "foundation/db/Enums.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -62,7 +63,7 @@ const std::vector<Flag>& Flags() {
              c.assetsDir = v;
              return !v.empty();
          }},
-        {"--scene", "NAME", "start in this scene instead of the first one",
+        {"--scene", "NAME", "start in this scene instead of the first one (with --race: the race scene)",
          [](CommandLine& c, const std::string& v) {
              c.scene = v;
              return !v.empty();
@@ -197,7 +198,7 @@ void PrintUsage(std::ostream& out) {
     for (const Flag& f : Flags()) {
         std::string left = std::string("  ") + f.name +
                            (f.argument ? std::string(f.optionalValue ? "" : " ") + f.argument : "");
-        if (left.size() < 24) left.resize(24, ' ');
+        left.resize(std::max<size_t>(left.size() + 2, 32), ' ');
         out << left << f.help << "\n";
     }
 }
