@@ -72,9 +72,40 @@ def pct(value, lo, hi):
     return round(max(0.0, min(100.0, (value - lo) / (hi - lo) * 100.0)), 1)
 
 
+# ---- balance: how the garage stats become race tuning ----------------------------------------------------------
+# A model's percent places it inside the race-wide ranges of RoomData (ItrvlMaxSpeed, ItrvlAcceleration, ...).
+# Those ranges are narrow, so the garage's wide spread of top speed turns into a few percent on the road; the
+# slower models then get back part of that deficit as boost, acceleration and slipstream, so races stay close
+# and are decided by boosts, slipstream, traffic and luck. docs/balance.md explains the numbers.
+SPEED_DISPLAY = (150, 380)      # garage top speed shown at 0 % and 100 %
+POWER_DISPLAY = (180, 1180)     # garage power
+WEIGHT_DISPLAY = (900, 2050)    # garage weight
+NITRO_DISPLAY = (15, 100)       # garage nitro
+HANDLING_DISPLAY = (25, 100)    # garage handling
+# Share of a model's top-speed deficit (100 - its speed percent) given back as percent of boost and of
+# acceleration, and as extra slipstream.
+BOOST_COMPENSATION = 0.6
+ACCELERATION_COMPENSATION = 0.5
+ASPIRATION_MAX = (0.12, 0.20)       # slipstream gain of the fastest and of the slowest model
+ASPIRATION_DISTANCE = (18, 24)      # metres behind a rival where the slipstream works, fastest .. slowest
+
+
+def lerp(interval, t):
+    return interval[0] + (interval[1] - interval[0]) * t
+
+
+def compensated(base, deficit, share):
+    return round(max(0.0, min(100.0, base + deficit * share)), 1)
+
+
 def tuning(name, boost):
     pw0, pw1, w0, w1, s0, s1, n0, n1, h0, h1 = DB_STATS[name]
-    handling0, handling1 = pct(h0, 25, 100), pct(h1, 25, 100)
+    handling0, handling1 = pct(h0, *HANDLING_DISPLAY), pct(h1, *HANDLING_DISPLAY)
+    speed0, speed1 = pct(s0, *SPEED_DISPLAY), pct(s1, *SPEED_DISPLAY)
+    # The deficit of the new car: the compensation stays the same through the upgrades, so upgrades keep
+    # improving every stat.
+    deficit = 100 - speed0
+    slow = deficit / 100
     return {
         "stats": {
             "power": {"min": pw0, "max": pw1}, "weight": {"min": w0, "max": w1},
@@ -82,17 +113,19 @@ def tuning(name, boost):
             "handling": {"min": h0, "max": h1},
         },
         # Heavier models push harder in collisions; the garage shows them getting a little lighter with upgrades.
-        "WeightInterval": {"min": pct(w0, 900, 2050), "max": pct(w1, 900, 2050)},
+        "WeightInterval": {"min": pct(w0, *WEIGHT_DISPLAY), "max": pct(w1, *WEIGHT_DISPLAY)},
         "RotationSpeedInterval": {"min": round(30 + handling0 * 0.5, 1), "max": round(30 + handling1 * 0.5, 1)},
         "GlobalScale": 1,
-        "MaxSpeedInterval": {"min": pct(s0, 150, 380), "max": pct(s1, 150, 380)},
-        "AccelerationInterval": {"min": pct(pw0, 180, 1180), "max": pct(pw1, 180, 1180)},
-        "AspirationDistance": 18,
+        "MaxSpeedInterval": {"min": speed0, "max": speed1},
+        "AccelerationInterval": {"min": compensated(pct(pw0, *POWER_DISPLAY), deficit, ACCELERATION_COMPENSATION),
+                                 "max": compensated(pct(pw1, *POWER_DISPLAY), deficit, ACCELERATION_COMPENSATION)},
+        "AspirationDistance": round(lerp(ASPIRATION_DISTANCE, slow), 1),
         "AspirationBuildUpTime": 0.8,
-        "AspirationMax": 0.12,
+        "AspirationMax": round(lerp(ASPIRATION_MAX, slow), 3),
         "AspirationVelConservationTime": 1.5,
         "BoostType": boost,
-        "BoostInterval": {"min": pct(n0, 15, 100), "max": pct(n1, 15, 100)},
+        "BoostInterval": {"min": compensated(pct(n0, *NITRO_DISPLAY), deficit, BOOST_COMPENSATION),
+                          "max": compensated(pct(n1, *NITRO_DISPLAY), deficit, BOOST_COMPENSATION)},
         "MaxSteerAngle": round(26 + handling1 * 0.06, 1),
         "MaxSwitchAngle": round(18 + handling1 * 0.04, 1),
         "DriftThreshold": 0.7,

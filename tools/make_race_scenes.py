@@ -43,10 +43,12 @@ ROOM_DATA = {
     "GroundBoostAddAccValue": 0.5,
     "GroundBoostDuration": 1,
     "CarToObstacleColSpeedLoss": 0.5,
-    "ItrvlAcceleration": {"min": 15, "max": 30},
+    # Narrow race-wide ranges: the whole catalogue spans about 13 % of top speed, so a model's percent gives a
+    # few percent on the road and races stay close (docs/balance.md).
+    "ItrvlAcceleration": {"min": 18, "max": 26},
     "ItrvlWeight": {"min": 1, "max": 3},
     "ItrvlRotationSpeed": {"min": 2, "max": 6},
-    "ItrvlMaxSpeed": {"min": 20, "max": 45},
+    "ItrvlMaxSpeed": {"min": 27.5, "max": 31.5},
     "ItrvlDriftDistance": {"min": 10, "max": 30},
     "ItrvlDriftRecovery": {"min": 0.01, "max": 0.03},
     "ItrvlBoosts": [boost_level(k) for k in range(3)],
