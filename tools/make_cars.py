@@ -98,6 +98,12 @@ def compensated(base, deficit, share):
     return round(max(0.0, min(100.0, base + deficit * share)), 1)
 
 
+# Extra top-speed percent at the top level for models whose upgrades add the least (the garage stats of Car02
+# grow by 40 where the others grow by 46 to 68): without it the model wins under a tenth of its races at the
+# top level.
+TOP_LEVEL_SPEED_BONUS = {"Car02": 6}
+
+
 def tuning(name, boost):
     pw0, pw1, w0, w1, s0, s1, n0, n1, h0, h1 = DB_STATS[name]
     handling0, handling1 = pct(h0, *HANDLING_DISPLAY), pct(h1, *HANDLING_DISPLAY)
@@ -116,7 +122,7 @@ def tuning(name, boost):
         "WeightInterval": {"min": pct(w0, *WEIGHT_DISPLAY), "max": pct(w1, *WEIGHT_DISPLAY)},
         "RotationSpeedInterval": {"min": round(30 + handling0 * 0.5, 1), "max": round(30 + handling1 * 0.5, 1)},
         "GlobalScale": 1,
-        "MaxSpeedInterval": {"min": speed0, "max": speed1},
+        "MaxSpeedInterval": {"min": speed0, "max": round(speed1 + TOP_LEVEL_SPEED_BONUS.get(name, 0), 1)},
         "AccelerationInterval": {"min": compensated(pct(pw0, *POWER_DISPLAY), deficit, ACCELERATION_COMPENSATION),
                                  "max": compensated(pct(pw1, *POWER_DISPLAY), deficit, ACCELERATION_COMPENSATION)},
         "AspirationDistance": round(lerp(ASPIRATION_DISTANCE, slow), 1),

@@ -25,6 +25,7 @@ ROOM_DATA = {
     "CarRespawnTeleportTime": 0.6,
     "CarRespawnDistanceIncrement": 10,
     "CarIdleKillDelay": 3,
+    "CarWrongWayRespawnDelay": 5,
     "CarRespawnSafeDistance": 5,
     "CarFloatingForce": 10,
     "CarExplosionRespawnDelay": 2.5,

@@ -289,6 +289,8 @@ public:
 private:
     // Set while the respawn sequence runs.
     bool respawning_ = false;
+    // Time on the ground facing against the track, for the wrong-way respawn.
+    float wrongWayTime_ = 0;
     // Lanes: the physics step in which the stuck counters last counted.
     long long stuckCountedStep_ = -1;
 

@@ -403,6 +403,16 @@ void Car::CheckWaterLevel() {
 void Car::CheckIfBlocked() {
     if (!isRunning || !alive) return;
     const float dt = engine::Time::fixedDeltaTime();
+    // A car that lands facing backward against a barrier can scrape along it in reverse for the rest of the
+    // race, never slow or still enough to count as blocked: after a while the wrong way it is put back.
+    wrongWayTime_ = isBackward && hasWheelsOnGround ? wrongWayTime_ + dt : 0;
+    if (const RoomData* room = Room(); room && room->CarWrongWayRespawnDelay > 0 &&
+                                       wrongWayTime_ >= room->CarWrongWayRespawnDelay) {
+        wrongWayTime_ = 0;
+        blockedTime = 0;
+        StartRespawn(LevelManager::Instance ? LevelManager::Instance->RespawnDelayTime : 0);
+        return;
+    }
     if (glm::length(velocityCurrentValue) < carConvertedData.MaxSpeed * 0.2f && velocityDelta < 0.5f) {
         blockedTime += dt;
         const RoomData* room = Room();

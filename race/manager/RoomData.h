@@ -15,6 +15,8 @@ struct RoomData {
     float CarRespawnTeleportTime = 0;
     std::int32_t CarRespawnDistanceIncrement = 0;
     float CarIdleKillDelay = 0;
+    // How long a car may drive on the ground facing backward before it is put back on the road; 0: never.
+    float CarWrongWayRespawnDelay = 0;
     float CarRespawnSafeDistance = 0;
     float CarFloatingForce = 0;
     // How long a wrecked car lies before it is put back on the road.

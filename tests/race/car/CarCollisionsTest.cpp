@@ -603,6 +603,33 @@ TEST(CarCollisions, ACarSlowAndStillForTheIdleDelayIsRespawned) {
     EXPECT_EQ(car->raceStats.respawns, 1);
 }
 
+// Facing backward on the ground for the wrong-way delay puts the car back facing forward; with no delay set it
+// keeps driving the wrong way.
+TEST(CarCollisions, ACarDrivingTheWrongWayIsPutBackAfterTheDelay) {
+    for (const float delay : {2.0f, 0.0f}) {
+        CarRig rig;
+        Car* car = rig.AddCar({.lane = 0, .z = 50});
+        UnderRace(rig, *car);
+        rig.Room().CarWrongWayRespawnDelay = delay;
+        rig.Room().CarIdleKillDelay = 1000;
+        // The car body itself turns round (the root keeps its placement, as in a race).
+        car->transform().SetRotation(engine::math::Euler({0, 180, 0}));
+        // Without drive it cannot turn round on its own; the idle rule is kept out of the way.
+        HoldStill(*car);
+        rig.SetRunning(true);
+        rig.Steps(90);
+        EXPECT_TRUE(car->isBackward);
+        EXPECT_TRUE(car->alive);
+        rig.Steps(20);
+        EXPECT_EQ(car->IsRespawning(), delay > 0) << "delay " << delay;
+        rig.StepUntil([&] { return car->alive && !car->IsRespawning(); }, 300);
+        EXPECT_EQ(car->raceStats.respawns, delay > 0 ? 1 : 0);
+        if (delay > 0) {
+            EXPECT_GT(glm::dot(car->transform().forward(), engine::math::Forward()), 0.99f);
+        }
+    }
+}
+
 // ---- clean-up -----------------------------------------------------------------------------------------------
 
 TEST(CarCollisions, TornWheelsAndTheGhostGoWithTheCar) {
