@@ -88,6 +88,11 @@ const std::vector<Flag>& Flags() {
              c.screenshot = v;
              return !v.empty();
          }},
+        {"--script", "FILE", "play the steps in FILE, one per line (see README); exit 0 at its end, 4 if a step fails",
+         [](CommandLine& c, const std::string& v) {
+             c.script = v;
+             return !v.empty();
+         }},
         {"--race", nullptr, "go straight into a race with the current player state (headless: print the results)",
          [](CommandLine& c, const std::string&) { return c.race = true; }},
         {"--autopilot", "[=Default|Smart]", "with --race: an AI driver drives the player's car (default Smart)",
@@ -184,6 +189,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (result.balanceRaces > 0 && (result.race || !result.headless)) {
         error = "--balance runs headless on its own: use --headless --balance RACES";
+        return std::nullopt;
+    }
+    if (!result.script.empty() && result.balanceRaces > 0) {
+        error = "--script does not go with --balance";
         return std::nullopt;
     }
     if (!result.screenshot.empty() && result.frames == 0) {

@@ -25,6 +25,7 @@ struct CommandLine {
     int height = 640;
     bool fullscreen = false;
     std::string screenshot;  // PNG written after the last frame
+    std::string script;      // --script FILE: steps played frame by frame (see the README)
     // A race straight from the command line, and the balance report.
     bool race = false;
     std::optional<std::string> autopilot;  // driver of the player's car: "Default" or "Smart"

@@ -19,12 +19,15 @@
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/platform/RenderSystem.h"
 #include "engine/platform/Window.h"
+#include "engine/script/Script.h"
+#include "engine/script/ScriptRunner.h"
 #include "foundation/boot/GameDebug.h"
 #include "foundation/boot/GameConstData.h"
 #include "foundation/boot/MyGame.h"
 #include "foundation/state/GameData.h"
 #include "foundation/db/GameDBCheck.h"
 #include "race/session/BalanceReport.h"
+#include "race/session/LocalDriver.h"
 #include "race/session/RaceSession.h"
 
 using namespace engine;
@@ -55,6 +58,17 @@ int main(int argc, char** argv) {
     if (cmd->help) {
         cargame::PrintUsage(std::cout);
         return 0;
+    }
+    // Read before anything starts, so a mistake in the script costs no start-up.
+    std::optional<Script> script;
+    if (!cmd->script.empty()) {
+        ScriptCommands commands = ScriptCommands::Standard();
+        cargame::AddRaceScriptCommands(commands);
+        script = LoadScript(cmd->script, commands, error);
+        if (!script) {
+            std::cerr << error << "\n";
+            return ScriptRunner::kFailureExitCode;
+        }
     }
 
     // A balance run races thousands of times: it plays on a scratch player state, never on the player's own.
@@ -140,7 +154,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (raceMode && !cmd->headless) {
+    // A scripted race runs in the normal frame loop, headless or not, so the script sees the game as a player would.
+    if (raceMode && (!cmd->headless || script)) {
         // Straight into the race scene once the start-up scene has made the game services.
         world.Frame(RaceSession::kFrameTime);
         std::string scene = cmd->scene;
@@ -183,16 +198,27 @@ int main(int argc, char** argv) {
         return RaceSession::AllFinished(results) ? 0 : 3;
     }
 
-    if (window) {
-        long long pumped = 0;
-        app.pumpEvents = [&] {
-            // The frame about to run is the last one: capture it before it is presented.
-            if (!cmd->screenshot.empty() && ++pumped == options.frames) render->RequestScreenshot(cmd->screenshot);
-            return window->PumpEvents();
-        };
-        app.present = [&] { window->Present(); };
+    ScriptRunner* runner = nullptr;
+    if (script) {
+        runner = &world.GetSystem<ScriptRunner>();
+        runner->Start(std::move(*script));
     }
-    const int status = app.Run();
+    // The race manager makes the cars in its first frame; the driver is given before the next one, as the
+    // headless race does.
+    std::optional<cargame::AIType> driver;
+    if (raceMode && cmd->autopilot) driver = EnumFromName<cargame::AIType>(*cmd->autopilot);
+    long long pumped = 0;
+    app.pumpEvents = [&] {
+        if (driver && cargame::GiveLocalCarDriver(*driver)) driver.reset();
+        if (!window) return true;
+        // The frame about to run is the last one: capture it before it is presented.
+        if (!cmd->screenshot.empty() && ++pumped == options.frames) render->RequestScreenshot(cmd->screenshot);
+        return window->PumpEvents();
+    };
+    if (window) app.present = [&] { window->Present(); };
+    int status = app.Run();
+    if (runner && runner->running()) runner->Abort("the game stopped before the end of the script");
+    if (runner) status = runner->exitCode();
     if (!cmd->screenshot.empty() && !render->screenshotWritten()) {
         Log::Error("no screenshot was written to '" + cmd->screenshot + "'");
         return 1;

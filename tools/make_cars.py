@@ -349,12 +349,19 @@ def wheel_template():
             "name": "Visual",
             "transform": {"position": [0, round(r - wheel_mount_y(r), 3), 0]},
             "components": [
-                {"type": "MeshFilter", "mesh": "Meshes/Cars/Car01_Wheel"},
-                {"type": "MeshRenderer", "sharedMaterials": ["Materials/Cars/Wheel"]},
                 # Only a torn-off wheel rolls on the road.
                 {"type": "SphereCollider", "enabled": False, "radius": r},
             ],
             "layer": "Wheel",
+            # The visual steers and hangs on the suspension; the tyre inside it spins.
+            "children": [{
+                "name": "Tyre",
+                "layer": "Wheel",
+                "components": [
+                    {"type": "MeshFilter", "mesh": "Meshes/Cars/Car01_Wheel"},
+                    {"type": "MeshRenderer", "sharedMaterials": ["Materials/Cars/Wheel"]},
+                ],
+            }],
         }],
     }
 
@@ -470,8 +477,8 @@ def wheel_node(m, wname, side, axle):
                               "tireTemplate": "Tyre", "ID": wname,
                               "WheelType": "Guiding" if axle == "front" else "Driving"}}}},
             "Visual": {"transform": {"position": [0, round(r - wy, 3), 0]},
-                       "components": {"MeshFilter": {"mesh": "Meshes/Cars/%s_Wheel" % name},
-                                      "SphereCollider": {"radius": r}}},
+                       "components": {"SphereCollider": {"radius": r}}},
+            "Visual/Tyre": {"components": {"MeshFilter": {"mesh": "Meshes/Cars/%s_Wheel" % name}}},
         },
     }
 
@@ -565,6 +572,7 @@ def car_variant(m):
         path = "Car/WheelsHolder/" + wname
         overrides[path] = {"transform": node["transform"], "components": node["overrides"][""]["components"]}
         overrides[path + "/Visual"] = node["overrides"]["Visual"]
+        overrides[path + "/Visual/Tyre"] = node["overrides"]["Visual/Tyre"]
     # The power part differs per model, so the base has none and each model adds its own.
     overrides["Car"]["children"] = [power_node(m)]
     return {"template": "Cars/Parts/CarBase", "name": name, "overrides": overrides}

@@ -90,6 +90,9 @@ def hills_mesh(shore, hill, seed):
     return {"parts": parts}
 
 
+RIG_CAMERA = "Master/Pivot/Depth/LookAt/SpeedShake/ScreenShake/Camera"
+
+
 def scene(setting):
     name, sky, sun, intensity, sun_rot, sea, shore, hill, sea_level = setting
     n = name[-1]
@@ -113,11 +116,11 @@ def scene(setting):
                              "RightBounds": 9, "RespawnDelayTime": 1, "SeaLevel": sea_level}],
              "children": [{"template": "Roads/Finish/Finish", "name": "Finish"}]},
             {"name": "RoomData", "components": [{"type": "RoomDataManager", "data": ROOM_DATA}]},
-            {"name": "Main Camera", "tag": "MainCamera",
-             "transform": {"position": [0, 5, -24], "rotation": [12, 0, 0]},
-             "components": [{"type": "Camera", "fieldOfView": 60, "clearFlags": "SolidColor",
-                             "backgroundColor": sky, "farClipPlane": 600},
-                            {"type": "AudioListener"}]},
+            # The race camera follows the player's car; the rig's camera takes the scene's sky.
+            {"template": "Cameras/RaceCamera",
+             "overrides": {RIG_CAMERA: {"components": {"Camera": {"backgroundColor": sky}}}}},
+            # Skid marks of every car, one mesh for the race.
+            {"template": "Effects/Skidmarks", "transform": {"position": [0, 0, 0]}},
             {"name": "Sun", "transform": {"rotation": sun_rot},
              "components": [{"type": "Light", "lightType": "Directional", "intensity": intensity, "color": sun}]},
             {"name": "Sea", "layer": "Water",

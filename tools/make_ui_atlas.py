@@ -10,7 +10,7 @@ import os
 import struct
 import zlib
 
-SIZE = 256
+SIZE = 1024
 # The template check skips JSON names with a second extension; a plain ATLAS_NAME + ".json" would be read as a template.
 ATLAS_NAME = "Common.atlas"
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "UI", "Atlas")
@@ -165,12 +165,230 @@ def main():
                 c.pixels[y][x] = (255, 255, 255, int(round(a * 255)))
     sprites["SoftDisc"] = {"rect": [0, 0, 64, 64]}
 
+    draw_game_icons(c, sprites)
+
     os.makedirs(ROOT, exist_ok=True)
     with open(os.path.join(ROOT, ATLAS_NAME + ".png"), "wb") as f:
         f.write(c.png())
     with open(os.path.join(ROOT, ATLAS_NAME + ".json"), "w") as f:
         json.dump({"pixelsPerUnit": 100, "sprites": sprites}, f, indent=4, sort_keys=True)
         f.write("\n")
+
+
+# ---- icons named by the game database and the screens ---------------------------------------------------
+# Drawn in colour (they are shown untinted), each in its own square cell below the shapes above; shapes are
+# given in cell units (0..1, y down) so one drawing serves every size.
+
+CELL = 64
+
+
+def rgb(hex_colour, alpha=255):
+    h = hex_colour.lstrip("#")
+    return (int(h[0:2], 16), int(h[2:4], 16), int(h[4:6], 16), alpha)
+
+
+def shade(colour, factor):
+    r, g, b, a = colour
+    return (min(255, int(r * factor)), min(255, int(g * factor)), min(255, int(b * factor)), a)
+
+
+class Cell:
+    def __init__(self, canvas, x, y, size):
+        self.c, self.x, self.y, self.s = canvas, x, y, size
+
+    def p(self, u, v):
+        return (self.x + u * self.s, self.y + v * self.s)
+
+    def poly(self, pts, colour):
+        self.c.polygon([self.p(u, v) for u, v in pts], colour, samples=3)
+
+    def disc(self, u, v, r, colour):
+        x, y = self.p(u, v)
+        self.c.disc(x, y, r * self.s, colour)
+
+    def box(self, u, v, w, h, radius, colour):
+        x, y = self.p(u, v)
+        self.c.rounded_rect(int(round(x)), int(round(y)), max(1, int(round(w * self.s))), max(1, int(round(h * self.s))),
+                            max(0.5, radius * self.s), colour)
+
+
+def coin(cell, u=0.5, v=0.5, r=0.42):
+    gold = rgb("#f5b82e")
+    cell.disc(u, v, r, shade(gold, 0.75))
+    cell.disc(u, v - r * 0.06, r * 0.94, gold)
+    cell.disc(u, v - r * 0.06, r * 0.62, rgb("#ffd866"))
+    cell.box(u - r * 0.12, v - r * 0.42, r * 0.24, r * 0.72, r * 0.1, shade(gold, 0.85))
+
+
+def gem(cell, u=0.5, v=0.5, r=0.42):
+    top = [(u - r, v - r * 0.3), (u - r * 0.5, v - r * 0.8), (u + r * 0.5, v - r * 0.8), (u + r, v - r * 0.3)]
+    cell.poly(top + [(u, v + r)], rgb("#2fb7e8"))
+    cell.poly([(u - r * 0.5, v - r * 0.8), (u + r * 0.5, v - r * 0.8), (u + r * 0.3, v - r * 0.3),
+               (u - r * 0.3, v - r * 0.3)], rgb("#9be6ff"))
+    cell.poly([(u - r * 0.3, v - r * 0.3), (u + r * 0.3, v - r * 0.3), (u, v + r)], rgb("#5fd0f5"))
+
+
+def bolt(cell, u=0.5, v=0.5, r=0.44, colour="#ffcc1f"):
+    pts = [(0.15, -1), (-0.6, 0.1), (-0.05, 0.1), (-0.25, 1), (0.6, -0.15), (0.05, -0.15), (0.35, -1)]
+    cell.poly([(u + x * r, v + y * r) for x, y in pts], rgb(colour))
+
+
+def money(cell):
+    cell.box(0.08, 0.24, 0.84, 0.52, 0.08, rgb("#2f9e55"))
+    cell.box(0.14, 0.30, 0.72, 0.40, 0.05, rgb("#5cc97f"))
+    cell.disc(0.5, 0.5, 0.13, rgb("#2f9e55"))
+
+
+def cup(cell, colour="#f5b82e"):
+    gold = rgb(colour)
+    cell.poly([(0.22, 0.14), (0.78, 0.14), (0.7, 0.46), (0.5, 0.6), (0.3, 0.46)], gold)
+    cell.disc(0.2, 0.3, 0.1, shade(gold, 0.85))
+    cell.disc(0.8, 0.3, 0.1, shade(gold, 0.85))
+    cell.box(0.44, 0.56, 0.12, 0.18, 0.02, shade(gold, 0.8))
+    cell.box(0.28, 0.72, 0.44, 0.14, 0.04, shade(gold, 0.7))
+
+
+def chest(cell, colour, trim="#ffd24a", rainbow=False):
+    body = rgb(colour)
+    cell.box(0.1, 0.42, 0.8, 0.44, 0.06, shade(body, 0.8))
+    cell.box(0.1, 0.18, 0.8, 0.3, 0.12, body)
+    if rainbow:
+        for i, h in enumerate(["#ff5a5a", "#ffb340", "#ffe74a", "#5ad26a", "#4aa8ff", "#a46bff"]):
+            cell.box(0.1 + i * 0.8 / 6, 0.52, 0.8 / 6 + 0.01, 0.3, 0.0, rgb(h))
+    cell.box(0.1, 0.42, 0.8, 0.08, 0.02, rgb(trim))
+    cell.box(0.43, 0.36, 0.14, 0.2, 0.03, rgb(trim))
+    cell.disc(0.5, 0.47, 0.035, shade(body, 0.5))
+
+
+def car(cell, colour):
+    body = rgb(colour)
+    cell.poly([(0.06, 0.62), (0.08, 0.5), (0.3, 0.44), (0.4, 0.3), (0.68, 0.3), (0.8, 0.44), (0.94, 0.5),
+               (0.95, 0.64)], body)
+    cell.poly([(0.43, 0.34), (0.53, 0.34), (0.53, 0.44), (0.36, 0.44)], rgb("#cfe8ff"))
+    cell.poly([(0.56, 0.34), (0.66, 0.34), (0.75, 0.44), (0.56, 0.44)], rgb("#cfe8ff"))
+    cell.box(0.06, 0.56, 0.89, 0.04, 0.01, shade(body, 0.7))
+    for u in (0.27, 0.75):
+        cell.disc(u, 0.66, 0.11, rgb("#24262c"))
+        cell.disc(u, 0.66, 0.05, rgb("#b8bec8"))
+
+
+def badge(cell, colour, pips):
+    base = rgb(colour)
+    cell.poly([(0.5, 0.06), (0.88, 0.2), (0.82, 0.62), (0.5, 0.94), (0.18, 0.62), (0.12, 0.2)], shade(base, 0.7))
+    cell.poly([(0.5, 0.12), (0.8, 0.24), (0.75, 0.58), (0.5, 0.86), (0.25, 0.58), (0.2, 0.24)], base)
+    cell.poly(star(0.5, 0.42, 0.17, 0.07), rgb("#ffffff", 230))
+    for i in range(pips):
+        cell.disc(0.5 + (i - (pips - 1) / 2) * 0.13, 0.7, 0.045, rgb("#ffffff"))
+
+
+def star_icon(cell, colour="#ffcf3a", label=None):
+    cell.poly(star(0.5, 0.52, 0.44, 0.19), rgb(colour))
+    if label:
+        cell.box(0.45, 0.36, 0.1, 0.3, 0.02, rgb("#ffffff"))
+
+
+def arrow_up(cell, colour="#45b864"):
+    cell.poly([(0.5, 0.1), (0.86, 0.5), (0.64, 0.5), (0.64, 0.9), (0.36, 0.9), (0.36, 0.5), (0.14, 0.5)], rgb(colour))
+
+
+def flag(cell):
+    cell.box(0.16, 0.1, 0.06, 0.82, 0.02, rgb("#4a4f5a"))
+    for row in range(4):
+        for col in range(5):
+            colour = "#ffffff" if (row + col) % 2 == 0 else "#24262c"
+            cell.box(0.22 + col * 0.13, 0.12 + row * 0.1, 0.13, 0.1, 0.0, rgb(colour))
+
+
+def lanes(cell):
+    cell.poly([(0.1, 0.5), (0.35, 0.25), (0.35, 0.4), (0.65, 0.4), (0.65, 0.25), (0.9, 0.5), (0.65, 0.75), (0.65, 0.6),
+               (0.35, 0.6), (0.35, 0.75)], rgb("#3d8bff"))
+
+
+def flame(cell):
+    cell.poly([(0.5, 0.06), (0.78, 0.46), (0.72, 0.8), (0.5, 0.94), (0.28, 0.8), (0.22, 0.46)], rgb("#ff6a2a"))
+    cell.poly([(0.5, 0.36), (0.64, 0.6), (0.6, 0.8), (0.5, 0.86), (0.4, 0.8), (0.36, 0.6)], rgb("#ffd24a"))
+
+
+def trick(cell):
+    for i in range(10):
+        a = math.pi * (0.9 + i * 0.13)
+        cell.disc(0.5 + 0.34 * math.cos(a), 0.56 + 0.34 * math.sin(a), 0.07, rgb("#a46bff"))
+    cell.poly([(0.78, 0.24), (0.96, 0.5), (0.66, 0.5)], rgb("#a46bff"))
+    cell.poly(star(0.5, 0.58, 0.16, 0.07), rgb("#ffcf3a"))
+
+
+CAR_COLOURS = ["#e8443c", "#3d8bff", "#f5b82e", "#45b864", "#a46bff", "#ff8a2a", "#20b2aa", "#e85aa0", "#5a6bff",
+               "#8bc34a", "#ff5a5a", "#00bcd4", "#795548", "#9e9e9e", "#263238"]
+RANK_TIERS = [("bronze", "#c77b3c"), ("silver", "#a9b4c2"), ("gold", "#f5b82e"), ("diamond", "#2fb7e8"),
+              ("platinum", "#35c2a5"), ("master", "#a46bff"), ("champion", "#e8443c"), ("legendary", "#ff8a2a")]
+CHEST_COLOURS = {"daily": "#ff8a2a", "free": "#45b864", "silver": "#a9b4c2", "gold": "#f5b82e", "epic": "#a46bff",
+                 "legend": "#e8443c", "rainbow": "#5a6bff"}
+
+
+def game_icons():
+    """(name, size, draw) for every icon; size is the cell's side in pixels."""
+    icons = []
+    add = lambda name, draw, size=CELL: icons.append((name, size, draw))
+    for prefix, size in (("icon", CELL), ("text", 32)):
+        add(prefix + "_coin", coin, size)
+        add(prefix + "_gem", gem, size)
+        add(prefix + "_money", money, size)
+        add(prefix + "_power", bolt, size)
+        add(prefix + "_cup", cup, size)
+    for kind, colour in CHEST_COLOURS.items():
+        add("chest_" + kind, lambda cl, c=colour, k=kind: chest(cl, c, rainbow=(k == "rainbow")))
+    for i, colour in enumerate(CAR_COLOURS):
+        add("car_%02d" % (i + 1), lambda cl, c=colour: car(cl, c))
+    add("rank_none", lambda cl: badge(cl, "#7d8594", 0))
+    for tier, colour in RANK_TIERS:
+        for level in range(1, (5 if tier == "legendary" else 3) + 1):
+            add("rank_%s_%d" % (tier, level), lambda cl, c=colour, n=level: badge(cl, c, n))
+    add("guide_boost", flame)
+    add("guide_change_lane", lanes)
+    add("guide_air_tricks", trick)
+    for n in range(1, 6):
+        add("shop_coins_%d" % n, lambda cl, k=n: [coin(cl, 0.5 + (j - (k - 1) / 2) * 0.12, 0.55 - j * 0.04, 0.3)
+                                                 for j in range(k)])
+        add("shop_gems_%d" % n, lambda cl, k=n: [gem(cl, 0.5 + (j - (k - 1) / 2) * 0.12, 0.55 - j * 0.03, 0.3)
+                                                for j in range(k)])
+    for n in range(1, 4):
+        add("shop_energy_%d" % n, lambda cl, k=n: [bolt(cl, 0.5 + (j - (k - 1) / 2) * 0.22, 0.5, 0.36)
+                                                  for j in range(k)])
+    add("mission_chest", lambda cl: chest(cl, "#f5b82e"))
+    add("mission_cup", cup)
+    add("mission_first", lambda cl: star_icon(cl, label="1"))
+    add("mission_race", flag)
+    add("mission_upgrade", arrow_up)
+    add("mission_car", lambda cl: car(cl, "#3d8bff"))
+    add("mission_rank", lambda cl: badge(cl, "#f5b82e", 3))
+    return icons
+
+
+def glow_rays(c, x0, y0, size):
+    """A soft burst of rays behind a reward, white so an Image tints it."""
+    cx, cy = x0 + size / 2, y0 + size / 2
+    for y in range(y0, y0 + size):
+        for x in range(x0, x0 + size):
+            dx, dy = x + 0.5 - cx, y + 0.5 - cy
+            d = math.hypot(dx, dy) / (size / 2)
+            if d >= 1:
+                continue
+            ray = 0.5 + 0.5 * math.cos(12 * math.atan2(dy, dx))
+            a = (1 - d) ** 1.2 * (0.35 + 0.65 * ray ** 3)
+            c.pixels[y][x] = (255, 255, 255, int(round(min(1.0, a) * 255)))
+
+
+def draw_game_icons(c, sprites):
+    x, y, row_height = 0, 256, 0
+    for name, size, draw in game_icons():
+        if x + size > SIZE:
+            x, y, row_height = 0, y + row_height, 0
+        draw(Cell(c, x, y, size))
+        sprites[name] = {"rect": [x, y, size, size]}
+        x += size
+        row_height = max(row_height, size)
+    glow_rays(c, 768, 0, 256)
+    sprites["GlowRays"] = {"rect": [768, 0, 256, 256]}
 
 
 if __name__ == "__main__":

@@ -1,5 +1,8 @@
 #include "foundation/boot/MyGame.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +16,7 @@
 #include "foundation/strings/StrData.h"
 #include "foundation/time/Power.h"
 #include "foundation/time/TimerManager.h"
+#include "frontend/core/UIManager.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/sound/SoundManager.h"
 #include "progression/cars/CarData.h"
@@ -50,6 +54,9 @@ struct Services {
     std::unique_ptr<Power> power;
     std::unique_ptr<ShopData> shop;
     std::unique_ptr<LotteryData> lottery;
+    // The rivals' display names draw from a generator of their own, so naming them never shifts the draws that
+    // decide a race.
+    engine::Random nameRandom;
     std::unique_ptr<PlayerNameData> playerNames;
     std::unique_ptr<SignRewardData> signReward;
     std::unique_ptr<RoadChunkData> roadChunks;
@@ -58,6 +65,14 @@ struct Services {
 std::unique_ptr<Services>& Owned() {
     static std::unique_ptr<Services> services;
     return services;
+}
+
+// The player hears once, at start, which of the saved records could not be read and start afresh.
+void TellDamagedRecords(UIManager& screens, GameData& data) {
+    if (data.DamagedRecords().empty() || !screens.popupMessage()) return;
+    std::string names;
+    for (const DamagedRecord& record : data.TakeDamagedRecords()) names += (names.empty() ? "" : ", ") + record.fileName;
+    screens.ShowMessage("Saved data could not be read and was reset: " + names);
 }
 
 }  // namespace
@@ -70,6 +85,7 @@ ChestData* MyGame::chests = nullptr;
 CarData* MyGame::cars = nullptr;
 CarUpgradeData* MyGame::upgrades = nullptr;
 RankData* MyGame::ranks = nullptr;
+engine::Ref<UIManager> MyGame::uiManager;
 SoundManager* MyGame::soundManager = nullptr;
 Power* MyGame::power = nullptr;
 ShopData* MyGame::shop = nullptr;
@@ -118,6 +134,7 @@ bool MyGame::Create() {
     s->chests = std::make_unique<ChestData>(db, data, random, debug);
     s->cars = std::make_unique<CarData>(db, *s->consts, data, *s->ranks, debug);
     s->upgrades = std::make_unique<CarUpgradeData>(db, *s->consts, data, *s->cars, debug);
+    uiManager = UIManager::Instance();
     s->soundManager = std::make_unique<SoundManager>();
     s->missions = std::make_unique<MissionData>(db, data, *s->chests);
     ChestData* chestService = s->chests.get();
@@ -130,7 +147,8 @@ bool MyGame::Create() {
     }
     s->shop = std::make_unique<ShopData>(db, data, *s->currencys, *s->chests);
     s->lottery = std::make_unique<LotteryData>(db, random);
-    s->playerNames = std::make_unique<PlayerNameData>(db, random);
+    s->nameRandom.Seed(static_cast<std::uint64_t>(random.Range(0, std::numeric_limits<int>::max())));
+    s->playerNames = std::make_unique<PlayerNameData>(db, s->nameRandom);
     s->signReward = std::make_unique<SignRewardData>(db, data, *s->chests);
     s->roadChunks = std::make_unique<RoadChunkData>(db, random);
 
@@ -151,6 +169,10 @@ bool MyGame::Create() {
     signReward = s->signReward.get();
     roadChunks = s->roadChunks.get();
     Owned() = std::move(s);
+    if (UIManager* screens = uiManager.get()) {
+        screens->init();
+        TellDamagedRecords(*screens, *MyGame::data);
+    }
     Log::Info("Init Finished");
     return true;
 }
@@ -164,6 +186,7 @@ void MyGame::Release() {
     cars = nullptr;
     upgrades = nullptr;
     ranks = nullptr;
+    uiManager = nullptr;
     soundManager = nullptr;
     power = nullptr;
     shop = nullptr;

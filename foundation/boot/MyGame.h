@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace cargame {
 
@@ -22,6 +23,7 @@ class MissionData;
 class SignRewardData;
 class RoadChunkData;
 class SoundManager;
+class UIManager;
 
 // The start-up behaviour on the persistent start-up object of the first scene. When it wakes it loads the game
 // database, creates every data service once and publishes it here, starts the strings and the one-second
@@ -38,6 +40,8 @@ public:
     static CarData* cars;
     static CarUpgradeData* upgrades;
     static RankData* ranks;
+    // The screen manager's own single instance (a behaviour), referenced here; null once its object is gone.
+    static engine::Ref<UIManager> uiManager;
     static SoundManager* soundManager;
     static Power* power;
     static ShopData* shop;

@@ -43,6 +43,7 @@ void Car::Awake() {
     tricksValues.clear();
     for (const auto& entry : engine::EnumNames<Tricks>::entries) tricksValues[entry.first] = 0;
     lastContact = Contact{};
+    InitSound();
     if (engine::GameObject* shadow = gameObject()->FindChild("Shadow")) {
         projector = shadow->GetComponent<engine::Projector>();
     }
@@ -75,6 +76,7 @@ void Car::Start() {
         }
     }
     ForcedLane = -1;
+    if (IsLocalPlayer()) PlaySoundIdle();
 }
 
 bool Car::IsLocalPlayer() const { return controller && controller->isLocalPlayer; }

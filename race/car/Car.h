@@ -269,6 +269,25 @@ public:
     // Wrecked by Explode and not yet put back together (a car respawning after leaving the track is not).
     bool IsWrecked() const { return wrecked_; }
 
+    // ---- effects and engine sounds (CarEffects.cpp) ----------------------------------------------------------
+    // Adds the idle and motor loops to the car; neither plays until asked.
+    void InitSound();
+    // Plays the idle loop and stops the motor loop.
+    void PlaySoundIdle();
+    // Plays the motor loop and stops the idle loop.
+    void PlaySoundMotor();
+    // Copies of the effect manager's templates under the car (slipstream, respawn, full boost stock, ground
+    // boost); nothing without an effect manager. Called once, by InitFromData.
+    void CreateEffectInstances();
+    // The motor loop's pitch and volume follow the car's speed (read only: nothing here touches the physics).
+    void UpdateEngineSound(float deltaTime);
+    void Update() override;
+    // Motor loop pitch and volume at rest and at the car's top speed.
+    float motorPitchMin = 0.8f;
+    float motorPitchMax = 1.7f;
+    float motorVolumeMin = 0.55f;
+    float motorVolumeMax = 0.9f;
+
     // ---- shared helpers -----------------------------------------------------------------------------------
     // What happened to this car in its race, for results and balance reports.
     struct RaceStats {

@@ -20,6 +20,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
 #include "platform/sound/GameSound.h"
+#include "race/camera/CameraManager.h"
 #include "race/car/BoostSelector.h"
 #include "race/car/Car.h"
 #include "race/car/Wheel.h"
@@ -137,6 +138,13 @@ void Car::StartUsingBoost() {
     boostInUse = std::make_unique<BoostInUse>(d);
     if (boostLevel == GetMaxBoost()) SwitchPower(true);
     if (local) GameSound::Play(SoundType::Nitro);
+    if (CameraManager* cam = CameraManager::Instance; local && cam) {
+        cam->ShakeUI(8, cam->defaultPosAmplitude, cam->defaultPosDuration);
+        if (boostLevel == GetMaxBoost()) {
+            cam->ScreenShakeXYRotation(cam->defaultXYVibrations, cam->defaultXYAmplitude / 7.5f, cam->defaultXYDuration,
+                                       cam->defaultXYDampen, cam->screenShake.get(), cam->defaultXYAxisMultiplicator);
+        }
+    }
 }
 
 void Car::StopUsingBoost() {
@@ -304,6 +312,11 @@ engine::Coroutine Car::MachineGun(float duration, float fireRate) {
         if (timer <= 0) {
             if (powerAnimator) powerAnimator->SetTrigger(side > 0 ? "fire_L" : "fire_R");
             side = -side;
+            if (CameraManager* cam = CameraManager::Instance; cam && IsLocalPlayer()) {
+                cam->ScreenShakeXYRotation(static_cast<int>(static_cast<float>(cam->defaultXYVibrations) / 1.5f),
+                                           cam->defaultXYAmplitude / 12, fireRate, cam->defaultXYDampen,
+                                           cam->screenShake.get(), cam->defaultXYAxisMultiplicator);
+            }
             timer = fireRate;
         } else {
             timer -= frame;
@@ -345,6 +358,9 @@ engine::Coroutine Car::Unghost(int carLayer, int roadOnlyLayer, std::vector<engi
 // ---- ground boost -----------------------------------------------------------------------------------------
 
 void Car::ActivateGroundBoost() {
+    if (CameraManager* cam = CameraManager::Instance; cam && IsLocalPlayer()) {
+        cam->ShakeUI(8, cam->defaultPosAmplitude, cam->defaultPosDuration);
+    }
     if (groundBoostFX) groundBoostFX->Play();
     groundBoostCurrentValue = 1;
     if (RoomDataManager::Instance) groundBoostDuration = RoomDataManager::Main().GroundBoostDuration;

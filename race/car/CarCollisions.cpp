@@ -18,9 +18,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "platform/sound/GameSound.h"
+#include "race/camera/CameraManager.h"
 #include "race/car/Car.h"
 #include "race/car/Wheel.h"
 #include "race/control/CarController.h"
+#include "race/effects/FXManager.h"
 #include "race/manager/GameplayManager.h"
 #include "race/manager/RoomData.h"
 #include "race/track/LevelManager.h"
@@ -116,6 +118,15 @@ void Car::OnCollisionEnter(const engine::Collision& col) {
     engine::Vector3 meanPoint{0, 0, 0};
     for (const engine::ContactPoint& c : col.contacts) meanPoint += c.point;
     if (!col.contacts.empty()) meanPoint /= static_cast<float>(col.contacts.size());
+
+    if (CameraManager* cam = CameraManager::Instance; cam && IsLocalPlayer()) {
+        // A standing car's hit would divide by zero: any push then gives the strongest roll.
+        const float speed = glm::length(velocityCurrentValue);
+        const float push = glm::length(col.impulse);
+        const float angle =
+            speed > 0 ? std::clamp(std::abs(push / speed) * 3.0f, 0.0f, 3.0f) : (push > 0 ? 3.0f : 0.0f);
+        cam->ScreenShakeZRotation(20, angle, 0.5f, cam->defaultZDampen, cam->screenShake.get());
+    }
 
     if (!alive || velocityCurrentValue == engine::Vector3(0, 0, 0)) return;
     const RoomData* room = Room();
@@ -237,7 +248,7 @@ void Car::OnCollisionExit(const engine::Collision& col) {
     if (roadMask.Contains(LayerOf(col.collider))) isCollidingWithGround = false;
 }
 
-bool Car::EmitSparksAtPosition(std::span<const engine::ContactPoint> points, int /*number*/) {
+bool Car::EmitSparksAtPosition(std::span<const engine::ContactPoint> points, int number) {
     const float now = engine::Time::time();
     if (!(now - sparkleLastTime > collisionSparksRate)) return false;
     const engine::Vector3 up = transform().up();
@@ -245,6 +256,9 @@ bool Car::EmitSparksAtPosition(std::span<const engine::ContactPoint> points, int
     for (const engine::ContactPoint& p : points) {
         // Floor contacts make no sparks, except under a wreck sliding on its body.
         if (alive && glm::dot(p.normal, up) >= 0.1f) continue;
+        if (FXManager::Instance)
+            FXManager::Instance->PlaySparkles(p.point, velocityCurrentValue + p.normal,
+                                              glm::length(velocityCurrentValue) * collisionSparksSpeedScaling, number);
         emitted = true;
     }
     sparkleLastTime = now;
@@ -268,6 +282,11 @@ void Car::Ram(const engine::Vector3& point, float multiplicator) {
         mainRigidbody->AddForceAtPosition(right * t * 300.0f * m, position + forward * extents.z + right * t, force);
     }
     StartDrifting(5, 0);
+    if (CameraManager* cam = CameraManager::Instance; cam && IsLocalPlayer()) {
+        cam->ScreenShakeXYRotation(static_cast<int>(static_cast<float>(cam->defaultXYVibrations) / 1.5f),
+                                   cam->defaultXYAmplitude * 0.25f, cam->defaultXYDuration, cam->defaultXYDampen,
+                                   cam->screenShake.get(), cam->defaultXYAxisMultiplicator);
+    }
 }
 
 void Car::MakeTakedown() {
@@ -308,6 +327,7 @@ void Car::Explode(const engine::Vector3& opposingForce, const engine::Vector3& i
     if (unghostRoutine) StopCoroutine(unghostRoutine);
     unghostRoutine = {};
     UpdateBoost();
+    if (CameraManager::Instance) CameraManager::Instance->ExplosionShake(transform().position());
 
     if (mainRigidbody) {
         mainRigidbody->SetAngularDrag(0);
@@ -494,6 +514,11 @@ void Car::BeginRespawnSequence(float delay) {
 }
 
 engine::Coroutine Car::IWaitAndRespawn(float _time) {
+    const bool local = IsLocalPlayer();
+    if (CameraManager* cam = CameraManager::Instance; cam && local) {
+        cam->FOVKick(2, 0.5f, engine::Ease::OutElastic);
+        cam->useDepthBySpeed = false;
+    }
     respawnAt_ = engine::Time::time() + _time;
     respawnWaiting_ = true;
     while (engine::Time::time() < respawnAt_) co_await engine::NextFrame{};
@@ -502,6 +527,14 @@ engine::Coroutine Car::IWaitAndRespawn(float _time) {
     if (ghost) ghost->SetActive(true);
     const RoomData* room = Room();
     float teleportTime = room ? room->CarRespawnTeleportTime : 0;
+    // The camera glides from the wreck to the respawn point on its own, without following the car.
+    const engine::Vector3 cameraStart = transform().position();
+    const engine::AnimationCurve glide = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    if (CameraManager* cam = CameraManager::Instance; cam && local) {
+        cam->target = nullptr;
+        cam->useSpeedShake = false;
+        cam->useDepthBySpeed = false;
+    }
     while (teleportTime > 0) {
         teleportTime -= engine::Time::unscaledDeltaTime();
 
@@ -524,9 +557,17 @@ engine::Coroutine Car::IWaitAndRespawn(float _time) {
                 }
             }
         }
+        if (CameraManager* cam = CameraManager::Instance; cam && local) {
+            const float total = room ? room->CarRespawnTeleportTime : 0;
+            const float e = glide.Evaluate(total > 0 ? 1 - teleportTime / total : 1);
+            cam->targetPos = glm::mix(cameraStart, RespawnSpot() + engine::math::Up(), e);
+        }
         co_await engine::NextFrame{};
     }
 
+    if (CameraManager* cam = CameraManager::Instance; cam && local) {
+        cam->targetPos = RespawnSpot() + engine::math::Up();
+    }
     co_await engine::WaitForSeconds{0.1f};
 
     // Wait for a free spot: no living car within the safe distance.
@@ -545,6 +586,11 @@ engine::Coroutine Car::IWaitAndRespawn(float _time) {
 
     RegenerateStructure();
     Respawn();
+    if (CameraManager* cam = CameraManager::Instance; cam && local) {
+        cam->useSpeedShake = true;
+        cam->useDepthBySpeed = true;
+        cam->target = &transform();
+    }
     respawning_ = false;
 }
 
@@ -577,6 +623,12 @@ void Car::Respawn() {
         mainRigidbody->SetAngularVelocity({0, 0, 0});
     }
     MoveColliders(*gameObject(), engine::Layers::NameToLayer("RoadOnly"), engine::Layers::NameToLayer("Car"));
+    if (CameraManager* cam = CameraManager::Instance; cam && IsLocalPlayer()) {
+        cam->depthAddEvent = 2;
+        cam->FOVKick(0, 0.5f, engine::Ease::OutSine);
+        cam->ScreenShakeZRotation(20, 2, 0.5f, cam->defaultZDampen, cam->screenShake.get());
+        cam->useDepthBySpeed = true;
+    }
     engine::Physics::SyncTransforms();
     ++raceStats.respawns;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "race/camera/CameraManager.h"
 #include "race/car/Car.h"
 #include "race/manager/RoomData.h"
 
@@ -74,6 +75,12 @@ bool Car::UpdateGroundState(bool hadWheelsOnGround) {
             ForcedDirectionCount = 0;
             AddTricksValue(Tricks::Air, dt);
             return true;
+        }
+        CameraManager* cam = CameraManager::Instance;
+        if (cam && isRunning && IsLocalPlayer() && IsMaxBoostRunning() && carData.BoostType == BoostType::Jump) {
+            cam->ScreenShakeXYRotation(static_cast<int>(static_cast<float>(cam->defaultXYVibrations) / 1.5f),
+                                       cam->defaultXYAmplitude * 0.25f, cam->defaultXYDuration, cam->defaultXYDampen,
+                                       cam->screenShake.get(), cam->defaultXYAxisMultiplicator);
         }
         if (alongTrack < carData.DriftThreshold) {
             // A sideways landing slides: no suspension, boost or drive in this step.

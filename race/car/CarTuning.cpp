@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "foundation/boot/MyGame.h"
 #include "progression/cars/CarData.h"
+#include "race/camera/CameraManager.h"
 #include "race/car/Car.h"
 #include "race/manager/RoomData.h"
 
@@ -58,6 +59,9 @@ CarConvertedData Car::ConvertIntervalData(float levelPercent) {
             level.ItrvlBoostAccelerationUpgrade.GetInterpolatedValue(boostPercent, ValueInterpolation::Linear),
             level.ItrvlBoostUpEffect.GetInterpolatedValue(boostPercent, ValueInterpolation::Linear)));
     }
+    if (CameraManager* cam = CameraManager::Instance; cam && IsLocalPlayer()) {
+        cam->SetMaxSpeed(out.MaxSpeed, out.Acceleration);
+    }
     return out;
 }
 
@@ -74,6 +78,7 @@ void Car::InitFromData(const CarBaseData& /*_carData*/) {
         aspirationDistanceMinMax = {static_cast<float>(RoomDataManager::Main().CarAspirationMinDist),
                                     carData.AspirationDistance};
     }
+    CreateEffectInstances();
 }
 
 void Car::BindData() {

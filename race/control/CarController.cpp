@@ -18,6 +18,7 @@
 #include "race/ai/AISmart.h"
 #include "race/ai/AISwitch.h"
 #include "race/ai/AITakedown.h"
+#include "race/camera/CameraManager.h"
 #include "race/car/Car.h"
 #include "race/manager/GameplayManager.h"
 
@@ -157,6 +158,8 @@ void CarController::EndOfRace() {
         MyGame::data->UpdateStatistics(StatisticsID::DailyFinishCount);
         MyGame::data->UpdateStatistics(StatisticsID::TotalFinishCount);
     }
+    if (Car* car = m_playerCar.get()) car->PlaySoundIdle();
+    if (CameraManager::Instance) CameraManager::Instance->target = nullptr;
 }
 
 }  // namespace cargame

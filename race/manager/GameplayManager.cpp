@@ -15,8 +15,11 @@
 #include "foundation/boot/GameDebug.h"
 #include "foundation/boot/MyGame.h"
 #include "foundation/state/GameData.h"
+#include "frontend/core/ItemName.h"
 #include "platform/sound/GameSound.h"
 #include "progression/cars/CarData.h"
+#include "race/ai/PlayerNameData.h"
+#include "race/camera/CameraManager.h"
 #include "race/car/Car.h"
 #include "race/control/CarController.h"
 
@@ -135,6 +138,9 @@ CarController* GameplayManager::CreateAIPlayer(int playerId) {
     if (!controller) return nullptr;
     const int driver = engine::Random::Global().Range(0, 3);
     controller->SetAiType(driver == 0 ? AIType::Default : AIType::Smart);
+    // Rivals are presented as online opponents: a made-up name floats above each one.
+    if (MyGame::playerNames && controller->m_playerCar)
+        ItemName::Create(controller->m_playerCar->gameObject(), MyGame::playerNames->GetRandomName());
     return controller;
 }
 
@@ -183,13 +189,27 @@ engine::Coroutine GameplayManager::StartSequence() {
     GameSound::Play(SoundType::CountDown);
     co_await engine::WaitForSeconds{kCountdownSeconds};
     SetAllRunning();
+    if (CarController* local = GetLocalPlayer())
+        if (Car* car = local->m_playerCar.get()) car->PlaySoundMotor();
 }
 
-void GameplayManager::StartGame() {}
+void GameplayManager::StartGame() {
+    CameraManager* camera = CameraManager::Instance;
+    CarController* local = GetLocalPlayer();
+    if (!camera || !local || !local->m_playerCar) return;
+    camera->target = &local->m_playerCar->transform();
+    camera->Reset();
+    camera->Teleport({0, 0, 0});
+    camera->useDepthBySpeed = true;
+}
 
 void GameplayManager::Restart() {
     gameState = GameState::Countdown;
     gameStartTime = engine::Time::time();
+    if (CameraManager* camera = CameraManager::Instance) {
+        camera->Reset();
+        camera->Teleport({0, 0, 0});
+    }
 }
 
 void GameplayManager::SetAllRunning() {

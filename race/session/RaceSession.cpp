@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "race/car/Car.h"
 #include "race/manager/GameplayManager.h"
+#include "race/session/LocalDriver.h"
 
 namespace cargame {
 
@@ -95,8 +96,7 @@ std::vector<RaceResult> RaceSession::Run(engine::World& world, const RaceOptions
         }
         if (!driverGiven && !gm->players.empty()) {
             // The cars exist from the manager's first frame; the driver only acts once the countdown is over.
-            if (options.autopilot)
-                if (CarController* local = gm->GetLocalPlayer()) local->SetAiType(*options.autopilot);
+            if (options.autopilot) GiveLocalCarDriver(*options.autopilot);
             driverGiven = true;
         }
         if (driverGiven && AllCarsFinished(*gm)) break;

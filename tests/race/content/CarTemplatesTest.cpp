@@ -148,7 +148,8 @@ TEST_F(CarTemplateTest, EveryCarRowHasATemplateThatBuildsACompleteCar) {
             ASSERT_NE(tyre, nullptr);
             EXPECT_FALSE(tyre->enabled());
             EXPECT_EQ(wheel->wheelVisuals->gameObject()->layer(), wheelLayer);
-            EXPECT_NE(wheel->wheelVisuals->gameObject()->GetComponent<engine::MeshFilter>(), nullptr);
+            // The tyre that spins hangs inside the visual.
+            EXPECT_NE(wheel->wheelVisuals->gameObject()->GetComponentInChildren<engine::MeshFilter>(), nullptr);
         }
         EXPECT_EQ(distinct.size(), 4u);
         for (const auto& w : car->drivingWheels) EXPECT_TRUE(Contains(car->wheels, w.get()));

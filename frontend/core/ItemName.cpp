@@ -1,0 +1,82 @@
+#include "frontend/core/ItemName.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "frontend/core/UIConst.h"
+#include "frontend/core/UIManager.h"
+#include "frontend/core/UIUtils.h"
+
+namespace cargame {
+
+using engine::GameObject;
+
+ENGINE_REGISTER_COMPONENT(ItemName);
+
+void ItemName::Reflect(engine::Fields<ItemName>& f) { f("heightOffset", &ItemName::heightOffset); }
+
+ItemName* ItemName::Create(GameObject* target, const std::string& name) {
+    GameObject* layer = GameObject::FindInScenes(kNamesLayer, true);
+    if (!layer) layer = GameObject::FindInScenes("Canvas", true);
+    if (!layer) {
+        engine::Log::Error("no interface layer for the name plate of '" + name + "'");
+        return nullptr;
+    }
+    GameObject* plate = UIManager::loadUIInstance(layer, std::string(UIConst::ITEM_ROOT) + "/" + UIConst::ITEM_NAME);
+    ItemName* item = plate ? plate->GetComponent<ItemName>() : nullptr;
+    if (!item) {
+        engine::Log::Error("the template Items/Item_Name carries no ItemName");
+        if (plate) engine::Destroy(plate);
+        return nullptr;
+    }
+    if (!item->text) item->Awake();  // built under an inactive layer: look the text up now
+    item->SetName(name);
+    item->Follow(target);
+    return item;
+}
+
+void ItemName::Awake() { text = UIUtils::getComponent<engine::Text>(gameObject(), "Canvas/Text"); }
+
+void ItemName::SetName(const std::string& name) {
+    if (text) text->SetText(name);
+}
+
+void ItemName::Follow(GameObject* target) {
+    target_ = target;
+    following_ = target != nullptr;
+    UpdateRotate();
+}
+
+void ItemName::UpdateRotate() {
+    GameObject* plate = UIUtils::getChildObject(gameObject(), "Canvas");
+    GameObject* car = target_.get();
+    engine::Camera* camera = engine::Camera::main();
+    bool visible = false;
+    if (car && camera) {
+        const engine::Vector3 world = car->transform().position() + engine::Vector3(0, heightOffset, 0);
+        const engine::Vector3 screen = camera->WorldToScreenPoint(world);
+        // z is the distance in front of the camera: a car behind it has no place on the screen.
+        visible = screen.z > camera->nearClipPlane;
+        if (visible) transform().SetPosition(engine::Vector3(screen.x, screen.y, 0));
+    }
+    if (plate && plate->activeSelf() != visible) plate->SetActive(visible);
+}
+
+bool ItemName::IsShowing() const {
+    const GameObject* plate = UIUtils::getChildObject(gameObject(), "Canvas");
+    return plate && plate->activeInHierarchy();
+}
+
+void ItemName::LateUpdate() {
+    if (following_ && !target_) {
+        // The car went (wrecked and removed, or the race scene unloaded): so does its plate.
+        engine::Destroy(gameObject());
+        following_ = false;
+        return;
+    }
+    UpdateRotate();
+}
+
+}  // namespace cargame

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/render/ParticleSystem.h"
+
+namespace cargame {
+
+// The live particles of a system, for effect behaviours that steer them after they were emitted. The engine only
+// hands them out read-only; the buffer belongs to the (non-const) system, so changing positions, velocities and
+// ages in place is safe as long as no particle is added or removed here.
+inline std::vector<engine::Particle>& EditableParticles(engine::ParticleSystem& system) {
+    return const_cast<std::vector<engine::Particle>&>(system.particles());
+}
+
+// A particle's position in its system's simulation space, from a world position.
+inline engine::Vector3 ToSimulationSpace(const engine::ParticleSystem& system, const engine::Vector3& world) {
+    if (system.main.simulationSpace == engine::ParticleSimulationSpace::World) return world;
+    return system.transform().InverseTransformPoint(world);
+}
+
+}  // namespace cargame

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "race/control/CarController.h"
+
+namespace engine {
+class ScriptCommands;
+}
+
+namespace cargame {
+
+// Gives the local player's car an AI driver (AIType::None hands it back to the player). False while there is
+// no race or its manager has not created the cars yet (it does in its first frame): call again next frame.
+bool GiveLocalCarDriver(AIType type);
+
+// Race commands of --script:
+//   autopilot on|off|TYPE [TIMEOUT]   waits for the race cars (TIMEOUT s, default 30), then sets the driver of
+//                                     the local car: on = Smart, off = None, or an AIType name
+//   wait-until-finished TIMEOUT       waits until the local car has crossed the finish line
+void AddRaceScriptCommands(engine::ScriptCommands& commands);
+
+}  // namespace cargame

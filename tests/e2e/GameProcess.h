@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cargame::testing {
+
+// The game program built next to the test program.
+inline std::filesystem::path GameProgram() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return self.parent_path() / "cargame";
+}
+
+struct GameRun {
+    int status = -1;     // exit status, -1 when the program did not exit normally
+    std::string output;  // stdout and stderr together
+};
+
+// Runs the game in `dir` with these arguments (each one quoted) and waits for it.
+inline GameRun RunGame(const std::filesystem::path& dir, const std::vector<std::string>& args) {
+    std::string command = "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy '" + GameProgram().string() + "'";
+    for (const std::string& a : args) command += " '" + a + "'";
+    command += " 2>&1";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+// A fresh scratch folder named after the running test.
+inline std::filesystem::path ScratchDir(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / ("cargame-e2e-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace cargame::testing

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ProjectSettings.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/assets/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/os/DataDir.h"
+#include "race/camera/CameraManager.h"
+#include "race/session/RaceSession.h"
+
+using namespace cargame;
+
+namespace {
+
+// Whole races on the shipped content, whose race scenes carry the camera rig, once more with a second rig brought
+// in before the race. Cameras only watch, so the same seed gives the same race either way.
+class RaceWithCameraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousRoot = engine::Resources::Root();
+        engine::Resources::SetRoot(CARGAME_SOURCE_ASSETS);
+        data = std::filesystem::temp_directory_path() / "cargame-race-camera";
+    }
+    void TearDown() override {
+        engine::Resources::ClearCache();
+        engine::DataDir::SetOverride({});
+        std::filesystem::remove_all(data);
+        engine::Resources::SetRoot(previousRoot);
+    }
+
+    std::vector<std::string> Race(bool withCamera, float* cameraZ = nullptr) {
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        engine::DataDir::SetOverride(data);
+        engine::World world;
+        EXPECT_TRUE(engine::LoadProjectSettings(world));
+        engine::InstallContentSceneSource(world);
+        engine::Random::Global().Seed(7);
+        EXPECT_TRUE(world.scenes().LoadScene("Boot"));
+        world.Frame(RaceSession::kFrameTime);
+        if (withCamera) {
+            engine::GameObject* rig = engine::Instantiate("Cameras/RaceCamera");
+            EXPECT_NE(rig, nullptr);
+            if (rig) rig->DontDestroyOnLoad();
+        }
+        RaceOptions options;
+        options.scene = "SCENE_1";
+        options.autopilot = AIType::Smart;
+        std::string error;
+        const std::vector<RaceResult> results = RaceSession::Run(world, options, error);
+        EXPECT_TRUE(error.empty()) << error;
+        EXPECT_NE(CameraManager::Instance, nullptr);
+        if (cameraZ && CameraManager::Instance) *cameraZ = CameraManager::Instance->Position().z;
+        std::vector<std::string> lines;
+        for (const RaceResult& r : results) lines.push_back(RaceSession::ToJsonLine(r));
+        EXPECT_TRUE(RaceSession::AllFinished(results)) << ::testing::PrintToString(lines);
+        return lines;
+    }
+
+    std::filesystem::path previousRoot;
+    std::filesystem::path data;
+};
+
+TEST_F(RaceWithCameraTest, TheSceneCameraFollowsThePlayersCarAndChangesNothingInTheRace) {
+    float cameraZ = 0;
+    const std::vector<std::string> shipped = Race(false, &cameraZ);
+    ASSERT_EQ(shipped.size(), 4u);
+    EXPECT_EQ(Race(true), shipped);
+    // The camera followed the player's car down the road until it finished (about 720 m).
+    EXPECT_GT(cameraZ, 500);
+}
+
+}  // namespace
