@@ -114,7 +114,7 @@ const std::vector<Flag>& Flags() {
              c.level = level;
              return true;
          }},
-        {"--time-limit", "S", "with --race: seconds of game time before the race is called off (default 180)",
+        {"--time-limit", "S", "with --headless --race: seconds of game time before the race is called off (default 180)",
          [](CommandLine& c, const std::string& v) {
              try {
                  size_t used = 0;

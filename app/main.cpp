@@ -154,15 +154,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // A scripted race runs in the normal frame loop, headless or not, so the script sees the game as a player would.
-    if (raceMode && (!cmd->headless || script)) {
-        // Straight into the race scene once the start-up scene has made the game services.
-        world.Frame(RaceSession::kFrameTime);
-        std::string scene = cmd->scene;
-        if (scene.empty())
-            scene = std::string(EnumToName(static_cast<cargame::SceneID>(Random::Global().Range(0, 3))));
-        if (!world.scenes().LoadScene(scene)) return 1;
-    } else if (raceMode) {
+    RaceOptions race;
+    if (raceMode) {
         if (!cargame::MyGame::data) {
             Log::Error("the game services could not be created");
             return 1;
@@ -172,7 +165,21 @@ int main(int argc, char** argv) {
             std::cerr << "cargame: --level " << *cmd->level << " is above the top level " << consts->LEVEL_MAX << "\n";
             return 2;
         }
+        race.scene = cmd->scene;
+        if (!cmd->car.empty()) race.car = EnumFromName<cargame::CarID>(cmd->car);
+        race.level = cmd->level;
+        if (cmd->autopilot) race.autopilot = EnumFromName<cargame::AIType>(*cmd->autopilot);
+        race.timeLimit = cmd->timeLimit;
+        // The start-up scene makes the game services and hands over to the menus at the end of its first frame.
         world.Frame(RaceSession::kFrameTime);
+    }
+    // A scripted race runs in the normal frame loop, headless or not, so the script sees the game as a player would.
+    if (raceMode && (!cmd->headless || script)) {
+        if (!RaceSession::Prepare(world, race, error)) {
+            Log::Error(error);
+            return 1;
+        }
+    } else if (raceMode) {
         if (cmd->balanceRaces > 0) {
             const auto rows = BalanceReport::Run(world, cmd->balanceRaces, cmd->level.value_or(0),
                                                  cmd->seed.value_or(1), error);
@@ -183,12 +190,6 @@ int main(int argc, char** argv) {
             BalanceReport::Print(rows, std::cout);
             return 0;
         }
-        RaceOptions race;
-        race.scene = cmd->scene;
-        if (!cmd->car.empty()) race.car = EnumFromName<cargame::CarID>(cmd->car);
-        race.level = cmd->level;
-        if (cmd->autopilot) race.autopilot = EnumFromName<cargame::AIType>(*cmd->autopilot);
-        race.timeLimit = cmd->timeLimit;
         const auto results = RaceSession::Run(world, race, error);
         if (results.empty()) {
             Log::Error(error);

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -293,6 +294,11 @@ void World::ForEachBehaviour(F&& f) {
 }
 
 void World::Frame(double unscaledDelta) {
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    const Clock::time_point frameStart = Clock::now();
     inFrame_ = true;
     TimeState& t = time_;
     const double dt = std::clamp(unscaledDelta, 0.0, t.maximumDeltaTime);
@@ -307,6 +313,7 @@ void World::Frame(double unscaledDelta) {
     scenes_.FinishBackgroundLoad();
     RunStarts();
 
+    const Clock::time_point simulationStart = Clock::now();
     if (t.timeScale > 0) {
         t.fixedAccumulator += t.deltaTime;
         const double frameTime = t.time;
@@ -331,16 +338,23 @@ void World::Frame(double unscaledDelta) {
         }
     }
 
+    const Clock::time_point scriptsStart = Clock::now();
     ForEachWithHook(Behaviour::kUpdateHook, [](Behaviour& b) { b.Update(); });
     coroutines_.RunFrame();
     for (WorldSystem* s : SystemsSnapshot()) s->OnAnimate();
     ForEachWithHook(Behaviour::kLateUpdateHook, [](Behaviour& b) { b.LateUpdate(); });
+    const Clock::time_point drawingStart = Clock::now();
     for (WorldSystem* s : SystemsSnapshot()) s->OnRender();
+    const Clock::time_point drawingEnd = Clock::now();
     coroutines_.RunEndOfFrame();
     for (WorldSystem* s : SystemsSnapshot()) s->OnEndFrame();
     ProcessDestroyQueue();
     inFrame_ = false;
     scenes_.FinishDeferredLoad();
+    profile_.simulation = ms(simulationStart, scriptsStart);
+    profile_.scripts = ms(scriptsStart, drawingStart);
+    profile_.drawing = ms(drawingStart, drawingEnd);
+    profile_.total = ms(frameStart, Clock::now());
 }
 
 void World::SetPaused(bool paused) {

@@ -69,6 +69,15 @@ public:
     void Frame(double unscaledDelta);
     bool inFrame() const { return inFrame_; }
 
+    // Where the last frame's time went, in milliseconds of wall time (for benchmarks and profiling).
+    struct FrameProfile {
+        double simulation = 0;  // fixed steps: FixedUpdate, physics, contacts, fixed-step routines
+        double scripts = 0;     // Update, routines, animators and tweens, LateUpdate
+        double drawing = 0;     // the render phase
+        double total = 0;       // the whole frame
+    };
+    const FrameProfile& lastFrameProfile() const { return profile_; }
+
     // Application state changes, sent to every active behaviour.
     void SetPaused(bool paused);
     void SetFocused(bool focused);
@@ -117,6 +126,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     int constructionDepth_ = 0;
     bool inFrame_ = false;
+    FrameProfile profile_;
     bool tearingDown_ = false;
 };
 

@@ -68,22 +68,28 @@ std::vector<RaceResult> Collect(const GameplayManager& gm) {
 
 }  // namespace
 
-std::vector<RaceResult> RaceSession::Run(engine::World& world, const RaceOptions& options, std::string& error) {
+bool RaceSession::Prepare(engine::World& world, const RaceOptions& options, std::string& error) {
     std::string scene = options.scene;
     if (scene.empty())
         scene = std::string(engine::EnumToName(static_cast<SceneID>(engine::Random::Global().Range(0, 3))));
     if (!world.scenes().LoadScene(scene)) {
         error = "cannot load the race scene '" + scene + "'";
-        return {};
+        return false;
     }
     GameplayManager* gm = GameplayManager::Instance;
     if (!gm) {
         error = "the scene '" + scene + "' has no race manager";
-        return {};
+        return false;
     }
     gm->localCarOverride = options.car;
     gm->levelOverride = options.level;
     gm->rivalsFromAllCars = options.rivalsFromAllCars;
+    return true;
+}
+
+std::vector<RaceResult> RaceSession::Run(engine::World& world, const RaceOptions& options, std::string& error) {
+    if (!Prepare(world, options, error)) return {};
+    GameplayManager* gm = GameplayManager::Instance;
 
     const long long frameLimit = static_cast<long long>(std::ceil(options.timeLimit / kFrameTime));
     bool driverGiven = false;

@@ -44,7 +44,11 @@ class RaceSession {
 public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
-    // Empty with `error` set when the race cannot start (unknown scene, no race manager, no cars).
+    // Loads the race scene and hands the race manager the options' car and level; the race starts with the
+    // next frame. False with `error` set when the scene cannot be loaded or has no race manager.
+    static bool Prepare(engine::World& world, const RaceOptions& options, std::string& error);
+    // Prepare, then the whole race. Empty with `error` set when the race cannot start (unknown scene, no race
+    // manager, no cars).
     static std::vector<RaceResult> Run(engine::World& world, const RaceOptions& options, std::string& error);
     // {"place":0,"playerId":2,"local":true,"car":"RAP","finished":true,"raceTime":31.42,...}
     static std::string ToJsonLine(const RaceResult& result);
