@@ -167,6 +167,9 @@ public:
     float time() const { return cycleTime_; }
 
     const std::vector<Particle>& particles() const { return particles_; }
+    // For effects that steer live particles (attractors, movers): positions, velocities and ages may change in
+    // place; adding or removing particles is the system's own business.
+    std::vector<Particle>& mutableParticles() { return particles_; }
     Vector3 WorldPosition(const Particle& p) const;
 
     void OnEnable() override;

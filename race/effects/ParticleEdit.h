@@ -6,11 +6,9 @@
 
 namespace cargame {
 
-// The live particles of a system, for effect behaviours that steer them after they were emitted. The engine only
-// hands them out read-only; the buffer belongs to the (non-const) system, so changing positions, velocities and
-// ages in place is safe as long as no particle is added or removed here.
+// The live particles of a system, for effect behaviours that steer them after they were emitted.
 inline std::vector<engine::Particle>& EditableParticles(engine::ParticleSystem& system) {
-    return const_cast<std::vector<engine::Particle>&>(system.particles());
+    return system.mutableParticles();
 }
 
 // A particle's position in its system's simulation space, from a world position.
