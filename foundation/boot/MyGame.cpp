@@ -67,12 +67,12 @@ std::unique_ptr<Services>& Owned() {
     return services;
 }
 
-// The player hears once, at start, which of the saved records could not be read and start afresh.
+// The player hears once, at start, that saved records could not be read and start afresh.
 void TellDamagedRecords(UIManager& screens, GameData& data) {
     if (data.DamagedRecords().empty() || !screens.popupMessage()) return;
-    std::string names;
-    for (const DamagedRecord& record : data.TakeDamagedRecords()) names += (names.empty() ? "" : ", ") + record.fileName;
-    screens.ShowMessage("Saved data could not be read and was reset: " + names);
+    // The log names the files set aside; the player is told in plain words.
+    data.TakeDamagedRecords();
+    screens.ShowMessage(StrData::GetStr(STR::SAVE_RESET));
 }
 
 }  // namespace

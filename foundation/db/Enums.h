@@ -393,10 +393,11 @@ enum class STR : std::int32_t {
     GET_PRICE = 177,
     STAFF = 178,
     PROGRESS = 179,
+    SAVE_RESET = 180,
 };
 
 // Number of string keys; the string table has one entry per key.
-inline constexpr int kStrCount = 180;
+inline constexpr int kStrCount = 181;
 
 }  // namespace cargame
 
@@ -572,7 +573,8 @@ ENGINE_ENUM_NAMES(
     {cargame::STR::DAY3, "DAY3"}, {cargame::STR::DAY4, "DAY4"}, {cargame::STR::DAY5, "DAY5"},
     {cargame::STR::DAY6, "DAY6"}, {cargame::STR::DAY7, "DAY7"}, {cargame::STR::SIGN, "SIGN"},
     {cargame::STR::PURCHASE_FAILURE, "PURCHASE_FAILURE"}, {cargame::STR::GET_PRICE, "GET_PRICE"},
-    {cargame::STR::STAFF, "STAFF"}, {cargame::STR::PROGRESS, "PROGRESS"});
+    {cargame::STR::STAFF, "STAFF"}, {cargame::STR::PROGRESS, "PROGRESS"},
+    {cargame::STR::SAVE_RESET, "SAVE_RESET"});
 
 // The string table is indexed by key, so the name table must list every key exactly once, in value order.
 static_assert(engine::EnumNames<cargame::STR>::entries.size() == cargame::kStrCount);
