@@ -317,6 +317,64 @@ def trick(cell):
     cell.poly(star(0.5, 0.58, 0.16, 0.07), rgb("#ffcf3a"))
 
 
+# ---- race HUD ------------------------------------------------------------------------------------------------
+# White shapes are tinted by the HUD's images (button faces); the nitro flames are shown in their own colours.
+
+
+def hud_circle(cell):
+    cell.disc(0.5, 0.5, 0.48, (205, 210, 220, 255))
+    cell.disc(0.5, 0.49, 0.45, (255, 255, 255, 255))
+    cell.disc(0.5, 0.4, 0.3, (255, 255, 255, 255))
+
+
+def hud_lane(cell):
+    white = rgb("#ffffff")
+    cell.poly([(0.08, 0.4), (0.52, 0.4), (0.52, 0.16), (0.92, 0.5), (0.52, 0.84), (0.52, 0.6), (0.08, 0.6)], white)
+
+
+def hud_trick(cell):
+    white = rgb("#ffffff")
+    steps = 28
+    for i in range(steps):
+        a = math.pi * (0.75 + i * 1.45 / steps)
+        cell.disc(0.5 + 0.34 * math.cos(a), 0.52 + 0.34 * math.sin(a), 0.075, white)
+    a = math.pi * (0.75 + 1.45)
+    tip = (0.5 + 0.34 * math.cos(a), 0.52 + 0.34 * math.sin(a))
+    cell.poly([(tip[0] - 0.16, tip[1] - 0.08), (tip[0] + 0.1, tip[1] - 0.16), (tip[0] + 0.04, tip[1] + 0.14)], white)
+    cell.poly(star(0.5, 0.54, 0.17, 0.075), rgb("#ffcf3a"))
+
+
+def hud_flame(cell, outer, inner, core):
+    cell.poly([(0.5, 0.04), (0.62, 0.24), (0.74, 0.16), (0.84, 0.5), (0.76, 0.8), (0.5, 0.96), (0.24, 0.8),
+               (0.16, 0.5), (0.26, 0.2), (0.38, 0.3)], rgb(outer))
+    cell.poly([(0.5, 0.3), (0.66, 0.56), (0.62, 0.8), (0.5, 0.88), (0.38, 0.8), (0.34, 0.56)], rgb(inner))
+    cell.poly([(0.5, 0.56), (0.58, 0.72), (0.5, 0.82), (0.42, 0.72)], rgb(core))
+
+
+def hud_back(cell):
+    cell.poly([(0.1, 0.5), (0.46, 0.16), (0.46, 0.38), (0.9, 0.38), (0.9, 0.62), (0.46, 0.62), (0.46, 0.84)],
+              rgb("#ffffff"))
+
+
+def hud_hand(cell):
+    outline, skin = rgb("#2b3a67"), rgb("#ffffff")
+    for grow, colour in ((0.035, outline), (0.0, skin)):
+        cell.box(0.4 - grow, 0.46 - grow, 0.2 + 2 * grow, 0.5 + 2 * grow, 0.1, colour)      # finger, pointing down
+        cell.box(0.22 - grow, 0.06 - grow, 0.56 + 2 * grow, 0.48 + 2 * grow, 0.14, colour)   # palm
+        cell.disc(0.2, 0.4, 0.1 + grow, colour)                                              # thumb
+    for u in (0.34, 0.48, 0.62):
+        cell.box(u, 0.1, 0.02, 0.18, 0.01, shade(skin, 0.8))
+
+
+def hud_speed(cell):
+    white = rgb("#ffffff")
+    for i in range(24):
+        a = math.pi * (1.0 + i / 23.0)
+        cell.disc(0.5 + 0.4 * math.cos(a), 0.66 + 0.4 * math.sin(a), 0.06, white)
+    cell.poly([(0.47, 0.68), (0.53, 0.64), (0.78, 0.34)], white)
+    cell.disc(0.5, 0.66, 0.08, white)
+
+
 CAR_COLOURS = ["#e8443c", "#3d8bff", "#f5b82e", "#45b864", "#a46bff", "#ff8a2a", "#20b2aa", "#e85aa0", "#5a6bff",
                "#8bc34a", "#ff5a5a", "#00bcd4", "#795548", "#9e9e9e", "#263238"]
 RANK_TIERS = [("bronze", "#c77b3c"), ("silver", "#a9b4c2"), ("gold", "#f5b82e"), ("diamond", "#2fb7e8"),
@@ -361,6 +419,14 @@ def game_icons():
     add("mission_upgrade", arrow_up)
     add("mission_car", lambda cl: car(cl, "#3d8bff"))
     add("mission_rank", lambda cl: badge(cl, "#f5b82e", 3))
+    add("hud_circle", hud_circle, 128)
+    add("hud_lane", hud_lane, 128)
+    add("hud_trick", hud_trick, 128)
+    add("hud_nitro", lambda cl: hud_flame(cl, "#ff6a2a", "#ffb340", "#fff2b0"), 128)
+    add("hud_nitro_off", lambda cl: hud_flame(cl, "#8a909c", "#aab0ba", "#d4d8de"), 128)
+    add("hud_hand", hud_hand, 96)
+    add("hud_back", hud_back)
+    add("hud_speed", hud_speed)
     return icons
 
 

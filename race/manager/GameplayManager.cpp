@@ -16,6 +16,8 @@
 #include "foundation/boot/MyGame.h"
 #include "foundation/state/GameData.h"
 #include "frontend/core/ItemName.h"
+#include "frontend/core/UIConst.h"
+#include "frontend/core/UIManager.h"
 #include "platform/sound/GameSound.h"
 #include "progression/cars/CarData.h"
 #include "race/ai/PlayerNameData.h"
@@ -66,6 +68,8 @@ void GameplayManager::Start() {
     // signal of this race, so the countdown reads as negative play time.
     gameStartTime = engine::Time::time() + kCountdownSeconds;
     CreatePlayers();
+    // The race HUD comes up with the cars (the loading screen will take this over once it exists).
+    if (UIManager* ui = MyGame::uiManager.get(); ui && showInterface) ui->ShowPanel(UIConst::PANEL_GAME);
     PlayGame();
     StartGame();
 }
@@ -191,6 +195,7 @@ engine::Coroutine GameplayManager::StartSequence() {
     SetAllRunning();
     if (CarController* local = GetLocalPlayer())
         if (Car* car = local->m_playerCar.get()) car->PlaySoundMotor();
+    if (UIManager* ui = MyGame::uiManager.get(); ui && showInterface) ui->ShowControlGuide();
 }
 
 void GameplayManager::StartGame() {

@@ -47,6 +47,9 @@ public:
     bool autoStart = true;
     float endGameZ = 0;
     float forceEndGameTime = std::numeric_limits<float>::max();
+    // Whether the race brings up its HUD and first-race guide; off for races nobody watches (results printed
+    // by the command line, balance runs), where a guide waiting to be read would freeze the race for good.
+    bool showInterface = true;
 
     // Overrides of a race started from the command line or a balance run; set before the first frame.
     std::optional<CarID> localCarOverride;  // the player's car instead of the selected one

@@ -84,11 +84,14 @@ bool RaceSession::Prepare(engine::World& world, const RaceOptions& options, std:
     gm->localCarOverride = options.car;
     gm->levelOverride = options.level;
     gm->rivalsFromAllCars = options.rivalsFromAllCars;
+    gm->showInterface = options.showInterface;
     return true;
 }
 
 std::vector<RaceResult> RaceSession::Run(engine::World& world, const RaceOptions& options, std::string& error) {
-    if (!Prepare(world, options, error)) return {};
+    RaceOptions unwatched = options;
+    unwatched.showInterface = false;
+    if (!Prepare(world, unwatched, error)) return {};
     GameplayManager* gm = GameplayManager::Instance;
 
     const long long frameLimit = static_cast<long long>(std::ceil(options.timeLimit / kFrameTime));

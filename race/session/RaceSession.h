@@ -21,6 +21,7 @@ struct RaceOptions {
     std::optional<AIType> autopilot;   // driver of the player's car; none: no input at all
     bool rivalsFromAllCars = false;    // rivals drawn from every model instead of the unlocked ones
     double timeLimit = 180;            // seconds of game time before the race is called off
+    bool showInterface = true;         // the HUD and its guide; Run races with nobody watching and turns it off
 };
 
 // One car's outcome, in finishing order.

@@ -96,6 +96,16 @@ TEST_F(RaceSessionTest, RaceTimesCountFromTheStartSignalWhateverTimeWasSpentBefo
     }
 }
 
+// A first race with nobody at the wheel: the player's car drives on without input, and the first-race guide,
+// which would wait for a reader with the race frozen, does not come up.
+TEST_F(RaceSessionTest, ARaceWithoutADriverStillFinishes) {
+    RaceOptions options;
+    options.scene = "SCENE_3";
+    Race(options, 21);
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_TRUE(RaceSession::AllFinished(results));
+}
+
 TEST_F(RaceSessionTest, TheGivenCarAndLevelAreRaced) {
     RaceOptions options;
     options.autopilot = AIType::Default;

@@ -17,6 +17,7 @@
 #include "race/manager/GameplayManager.h"
 #include "race/session/LocalDriver.h"
 #include "race/session/RaceSession.h"
+#include "support/ShippedGame.h"
 
 using namespace cargame;
 
@@ -26,25 +27,8 @@ namespace {
 class ScriptedRaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousRoot = engine::Resources::Root();
-        engine::Resources::SetRoot(CARGAME_SOURCE_ASSETS);
-        data = std::filesystem::temp_directory_path() /
-               ("cargame-script-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        engine::DataDir::SetOverride(data);
-        ASSERT_TRUE(engine::LoadProjectSettings(world));
-        engine::InstallContentSceneSource(world);
-        engine::Random::Global().Seed(3);
-        ASSERT_TRUE(world.scenes().LoadScene("Boot"));
-        world.Frame(RaceSession::kFrameTime);
+        ASSERT_TRUE(cargame::testing::BootShippedGame(world, 3, RaceSession::kFrameTime));
         ASSERT_TRUE(world.scenes().LoadScene("SCENE_1"));
-    }
-    void TearDown() override {
-        engine::Resources::ClearCache();
-        engine::DataDir::SetOverride({});
-        std::filesystem::remove_all(data);
-        engine::Resources::SetRoot(previousRoot);
     }
 
     engine::ScriptRunner& Run(const std::string& text) {
@@ -63,8 +47,7 @@ protected:
         return frames;
     }
 
-    std::filesystem::path previousRoot;
-    std::filesystem::path data;
+    cargame::testing::ShippedContent content{"cargame-script-"};
     engine::World world;
 };
 

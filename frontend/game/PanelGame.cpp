@@ -1,0 +1,368 @@
+#include "frontend/game/PanelGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/boot/MyGame.h"
+#include "foundation/boot/MySceneManager.h"
+#include "foundation/state/GameData.h"
+#include "foundation/strings/StrData.h"
+#include "frontend/core/RepeatButton.h"
+#include "frontend/core/UIConst.h"
+#include "frontend/core/UIManager.h"
+#include "frontend/core/UIUtils.h"
+#include "race/car/Car.h"
+#include "race/control/CarController.h"
+#include "race/manager/GameplayManager.h"
+
+namespace cargame {
+
+ENGINE_REGISTER_COMPONENT(PanelGame);
+
+using engine::GameObject;
+using engine::Image;
+using engine::Text;
+
+namespace {
+
+constexpr float kGuideDelay = 2;      // real seconds from the end of the countdown to the frozen guide
+constexpr float kGuideReadTime = 2;   // real seconds before the guide may be closed
+
+void SetText(Text* text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+
+void SetShown(GameObject* go, bool shown) {
+    if (go && go->activeSelf() != shown) go->SetActive(shown);
+}
+
+template <class T>
+void SetShown(T* component, bool shown) {
+    if (component) SetShown(component->gameObject(), shown);
+}
+
+// The sliders under `root` named 0, 1, 2, ... up to the first missing one.
+std::vector<Image*> NumberedSliders(GameObject* item, const std::string& root, const std::string& prefix) {
+    std::vector<Image*> sliders;
+    for (int n = 0;; ++n) {
+        Image* slider = UIUtils::getComponent<Image>(item, root + "/" + prefix + std::to_string(n));
+        if (!slider) break;
+        sliders.push_back(slider);
+    }
+    return sliders;
+}
+
+}  // namespace
+
+void PanelGame::SetSliderValue(Image* slider, float value) {
+    if (!slider) return;
+    slider->fillAmount = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+}
+
+// ---- set-up ------------------------------------------------------------------------------------------------
+
+void PanelGame::Init(GameObject* item) {
+    buttonAerialTrick = UIUtils::getComponent<RepeatButton>(item, "Control/Button_AerialTrick");
+    imageAeriaTrick = UIUtils::getComponent<Image>(item, "Control/Button_AerialTrick/AeriaTrick");
+    textAerialTrick = UIUtils::getComponent<Text>(item, "Control/Button_AerialTrick/AeriaTrick/Text");
+    imageChangeLanes = UIUtils::getComponent<Image>(item, "Control/Button_AerialTrick/ChangeLanes");
+    rectChangeLane = imageChangeLanes ? imageChangeLanes->rectTransform() : nullptr;
+    textChangeLanes = UIUtils::getComponent<Text>(item, "Control/Button_AerialTrick/ChangeLanes/Text");
+    buttonBoost = UIUtils::getComponent<RepeatButton>(item, "Control/Button_Boost");
+    if (Image* disc = buttonBoost ? buttonBoost->image.get() : nullptr) boostColour_ = disc->color;
+    imageBoost = UIUtils::getComponent<Image>(item, "Control/Button_Boost/Boost");
+    textBoost = UIUtils::getComponent<Text>(item, "Control/Button_Boost/Boost/Text");
+    imageNotBoost = UIUtils::getComponent<Image>(item, "Control/Button_Boost/NotBoost");
+    textNotBoost = UIUtils::getComponent<Text>(item, "Control/Button_Boost/NotBoost/Text");
+    hand = UIUtils::getChildObject(item, "Control/Hand");
+    if (auto* rt = hand ? dynamic_cast<engine::RectTransform*>(&hand->transform()) : nullptr)
+        handRestY_ = rt->anchoredPosition().y;
+    buttonBack = UIUtils::getComponent<engine::Button>(item, "Buttons/Button_Back");
+    textBack = UIUtils::getComponent<Text>(item, "Buttons/Button_Back/Text");
+    textIntro = UIUtils::getComponent<Text>(item, "Sliders/Text");
+    textSpeed = UIUtils::getComponent<Text>(item, "Speed/Text");
+    guideRoot = UIUtils::getChildObject(item, "Guide");
+    buttonGuideAny = UIUtils::getComponent<engine::Button>(item, "Guide/Button_Any");
+    textGuideChangelanes = UIUtils::getComponent<Text>(item, "Guide/ChangeLanes/Text");
+    textGuideBoost = UIUtils::getComponent<Text>(item, "Guide/Boost/Text");
+    textGuideNO2 = UIUtils::getComponent<Text>(item, "Guide/NO2/Text");
+    localPlayerSlider = UIUtils::getComponent<Image>(item, "PlayersProgress/Slider_LocalPlayer");
+    SetShown(UIUtils::getChildObject(item, "PlayersProgress"), true);
+    // Slider n shows the car of player id n.
+    playerSliders = NumberedSliders(item, "PlayersProgress", "Slider");
+
+    SetText(textBack, StrData::GetStr(STR::BACK));
+    SetText(textAerialTrick, StrData::GetStr(STR::AERIAL_TRICK));
+    SetText(textChangeLanes, StrData::GetStr(STR::CHANGE_LANES));
+    SetText(textBoost, StrData::GetStr(STR::BOOST));
+    SetText(textNotBoost, StrData::GetStr(STR::BOOST));
+    SetText(textIntro, StrData::GetStr(STR::NITRO));
+    // On the desktop the guide names the keys as well as the buttons.
+    SetText(textGuideChangelanes, StrData::GetStr(STR::GUIDE_SWITCH) + "\n" + RaceKeys::SwitchKeysLabel());
+    SetText(textGuideBoost, StrData::GetStr(STR::GUIDE_BOOST));
+    SetText(textGuideNO2, StrData::GetStr(STR::GUIDE_NITRO) + "\n" + RaceKeys::BoostKeysLabel());
+
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->SetControlGuideEvent([this] {
+            if (MyGame::data && !MyGame::data->IsControlGuideFinished()) UpdateGuide(true);
+        });
+    }
+    if (buttonGuideAny) buttonGuideAny->onClick.AddListener([this] { OnGuideAny(); });
+    if (buttonBack) buttonBack->onClick.AddListener([this] { BackMainMenu(); });
+    if (buttonAerialTrick) {
+        buttonAerialTrick->onPress.AddListener([this] { OnButtonAerialTrickDown(); });
+        buttonAerialTrick->onRelease.AddListener([this] { OnButtonAerialTrickUp(); });
+    }
+    if (buttonBoost) {
+        buttonBoost->onPress.AddListener([this] { OnButtonBoostDown(); });
+        buttonBoost->onRelease.AddListener([this] { OnButtonBoostUp(); });
+    }
+
+    slidersBlueRoot = UIUtils::getChildObject(item, "Sliders/Blue");
+    slidersBlue = NumberedSliders(item, "Sliders/Blue", "");
+    slidersOrangeRoot = UIUtils::getChildObject(item, "Sliders/Orange");
+    slidersOrange = NumberedSliders(item, "Sliders/Orange", "");
+    for (Image* s : slidersBlue) SetSliderValue(s, 0);
+    for (Image* s : slidersOrange) SetSliderValue(s, 0);
+}
+
+void PanelGame::Show() {
+    // The top bar of the menus is not part of this build's screen manager yet: there is none to hide.
+    buttonSwitch_ = buttonBoost_ = appliedSwitch_ = appliedBoost_ = false;
+    keys_.Reset();
+    controller_ = LocalController();
+    UpdateBoostStock(0);
+    UpdateGuide(false);
+    if (CarController* local = controller_.get()) {
+        if (Car* car = local->m_playerCar.get()) car->SetOnUpdateBoostStock([this](float v) { UpdateBoostStock(v); });
+    }
+}
+
+// ---- every frame -------------------------------------------------------------------------------------------
+
+void PanelGame::Update() {
+    GameplayManager* gm = GameplayManager::Instance;
+    CarController* local = gm ? gm->GetLocalPlayer() : nullptr;
+    const Car* car = local ? local->m_playerCar.get() : nullptr;
+    if (local != controller_.get()) {
+        // A new race under the same panel (or none): nothing of the last one stays pressed.
+        controller_ = local;
+        buttonSwitch_ = buttonBoost_ = appliedSwitch_ = appliedBoost_ = false;
+    }
+
+    if (car) {
+        const bool onGround = car->hasWheelsOnGround;
+        SetShown(imageChangeLanes, onGround);
+        SetShown(imageAeriaTrick, !onGround);
+        if (rectChangeLane) {
+            const float side = car->currentLane == 0 ? 1.0f : -1.0f;
+            rectChangeLane->SetLocalScale({side, 1, 1});
+            // The label sits under the arrow: turned back so it always reads left to right.
+            if (textChangeLanes) textChangeLanes->transform().SetLocalScale({side, 1, 1});
+        }
+        const float speed = car->velocityCurrentValue.z * 3;
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(speed));
+        SetText(textSpeed, buffer);
+    }
+    if (gm) {
+        for (size_t n = 0; n < playerSliders.size(); ++n)
+            SetSliderValue(playerSliders[n], gm->GetRaceProgress(static_cast<int>(n)));
+        SetSliderValue(localPlayerSlider, gm->GetLocalPlayerRaceProgress());
+    }
+
+    const bool guideShown = guideRoot && guideRoot->activeInHierarchy();
+    if (guideShown) {
+        // The race is frozen under the guide: keys close it (once it may be closed), they do not drive.
+        if (buttonGuideAny && buttonGuideAny->gameObject()->activeInHierarchy() && RaceKeys::ConfirmDown())
+            OnGuideAny();
+        return;
+    }
+    if (car) {
+        keys_.Poll(ViewOfCar(), canUseBoost);
+        ApplyInputs();
+    }
+    // The hand over a full gauge bobs so it catches the eye.
+    if (hand && hand->activeSelf()) {
+        const float bob = 8 * std::sin(engine::Time::unscaledTime() * 6);
+        if (auto* rt = dynamic_cast<engine::RectTransform*>(&hand->transform())) {
+            const engine::Vector2 p = rt->anchoredPosition();
+            rt->SetAnchoredPosition({p.x, handRestY_ + bob});
+        }
+    }
+}
+
+void PanelGame::OnDisable() {
+    ReleaseInputs();
+    StopGuide();
+}
+
+RaceKeys::CarView PanelGame::ViewOfCar() const {
+    RaceKeys::CarView view;
+    const GameplayManager* gm = GameplayManager::Instance;
+    const CarController* local = controller_.get();
+    const Car* car = local ? local->m_playerCar.get() : nullptr;
+    if (!gm || !car) return view;
+    view.onGround = car->hasWheelsOnGround;
+    // Which lane is on the left of the screen depends on where the camera looks from; without a camera
+    // lane 0 is taken as the left one.
+    int leftLane = 0;
+    if (const engine::Camera* camera = engine::Camera::main(); camera && gm->lanesXPos.size() >= 2) {
+        const float z = car->transform().position().z + 20;
+        const engine::Vector3 a = camera->WorldToScreenPoint({gm->GetLaneXPos(0), 0, z});
+        const engine::Vector3 b = camera->WorldToScreenPoint({gm->GetLaneXPos(1), 0, z});
+        if (a.z > 0 && b.z > 0 && b.x < a.x) leftLane = 1;
+    }
+    view.inLeftLane = car->GetTargetLane() == leftLane;
+    return view;
+}
+
+// ---- the two controls ----------------------------------------------------------------------------------------
+
+CarController* PanelGame::LocalController() const {
+    const GameplayManager* gm = GameplayManager::Instance;
+    return gm ? gm->GetLocalPlayer() : nullptr;
+}
+
+void PanelGame::ApplyInputs() {
+    CarController* local = controller_.get();
+    if (!local) return;
+    // Pressed while any source presses: a key let go must not release the button still held, and back.
+    const bool sw = buttonSwitch_ || keys_.switchHeld();
+    const bool boost = buttonBoost_ || keys_.boostHeld();
+    if (sw != appliedSwitch_) {
+        local->SetSwitchInput(sw);
+        appliedSwitch_ = sw;
+    }
+    if (boost != appliedBoost_) {
+        local->SetBoostInput(boost);
+        appliedBoost_ = boost;
+    }
+}
+
+void PanelGame::ReleaseInputs() {
+    buttonSwitch_ = buttonBoost_ = false;
+    keys_.Reset();
+    ApplyInputs();
+}
+
+void PanelGame::OnButtonAerialTrickDown() {
+    buttonSwitch_ = true;
+    ApplyInputs();
+}
+
+void PanelGame::OnButtonAerialTrickUp() {
+    buttonSwitch_ = false;
+    ApplyInputs();
+}
+
+void PanelGame::OnButtonBoostDown() {
+    // The press repeats while held, so a hold that outlasts an empty stock fires once a level is in.
+    if (!canUseBoost) return;
+    buttonBoost_ = true;
+    ApplyInputs();
+}
+
+void PanelGame::OnButtonBoostUp() {
+    buttonBoost_ = false;
+    ApplyInputs();
+}
+
+// ---- boost gauge ----------------------------------------------------------------------------------------------
+
+void PanelGame::UpdateBoostStock(float value) {
+    m_BoostValue = value;
+    canUseBoost = value >= 1;
+    const int k = static_cast<int>(value);
+    const bool full = k == static_cast<int>(slidersOrange.size());
+    SetShown(slidersBlueRoot, !full);
+    SetShown(slidersOrangeRoot, full);
+    for (std::vector<Image*>* gauge : {&slidersBlue, &slidersOrange}) {
+        for (size_t i = 0; i < gauge->size(); ++i) {
+            const int index = static_cast<int>(i);
+            SetSliderValue((*gauge)[i], index < k ? 1.0f : index == k ? value - static_cast<float>(k) : 0.0f);
+        }
+    }
+    SetShown(imageBoost, canUseBoost);
+    SetShown(imageNotBoost, !canUseBoost);
+    // The button's disc greys out with its face, so an empty stock reads at a glance.
+    if (Image* disc = buttonBoost ? buttonBoost->image.get() : nullptr)
+        disc->color = canUseBoost ? boostColour_ : engine::Color{0.49f, 0.52f, 0.58f, boostColour_.a};
+    SetShown(hand, full);
+}
+
+// ---- control guide ----------------------------------------------------------------------------------------------
+
+void PanelGame::UpdateGuide(bool isShow) {
+    if (isShow) {
+        StartControlGuide();
+        return;
+    }
+    StopGuide();
+    engine::Time::SetTimeScale(1);
+    SetShown(guideRoot, false);
+}
+
+void PanelGame::StartControlGuide() {
+    StopGuide();
+    guideRunning_ = true;
+    guideRoutine_ = StartCoroutine(ControlGuideSequence());
+}
+
+void PanelGame::StopGuide() {
+    if (!guideRunning_) return;
+    guideRunning_ = false;
+    StopCoroutine(guideRoutine_);
+}
+
+engine::Coroutine PanelGame::ControlGuideSequence() {
+    SetShown(buttonGuideAny, false);
+    co_await engine::WaitForSecondsRealtime{kGuideDelay};
+    // With the autopilot at the wheel there is nobody to teach; the guide waits for the player's own race.
+    if (const CarController* local = LocalController(); local && local->IsLocalAI()) {
+        guideRunning_ = false;
+        co_return;
+    }
+    ReleaseInputs();
+    engine::Time::SetTimeScale(0);
+    SetShown(guideRoot, true);
+    co_await engine::WaitForSecondsRealtime{kGuideReadTime};
+    SetShown(buttonGuideAny, true);
+    guideRunning_ = false;
+}
+
+void PanelGame::OnGuideAny() {
+    UpdateGuide(false);
+    if (MyGame::data) MyGame::data->ControlGuideFinish();
+    // The key that closed the guide is still down: it must not also change lane.
+    keys_.Reset();
+}
+
+// ---- leaving ----------------------------------------------------------------------------------------------------
+
+void PanelGame::BackMainMenu() {
+    ReleaseInputs();
+    UpdateGuide(false);
+    UIManager* ui = UIManager::Instance();
+    MySceneManager::LoadEmptyScene();
+    // The main menu comes with its own screen; until it exists the HUD simply goes away with the race.
+    if (ui && engine::ComponentRegistry::Instance().Find(ui->GetScreenName(UIConst::PANEL_MAIN))) {
+        ui->ShowPanel(UIConst::PANEL_MAIN);
+    } else if (ui && ui->currentScreen() == this) {
+        ui->removeScreen(this);
+    } else {
+        gameObject()->SetActive(false);
+    }
+}
+
+}  // namespace cargame

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "frontend/core/IScreen.h"
+#include "frontend/game/RaceKeys.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace cargame {
+
+class CarController;
+class RepeatButton;
+
+// The race HUD "Panel_Game": the lane/trick button and the boost button (with the desktop keys of RaceKeys),
+// the boost gauge, a progress bar per car and the player's, the speed, Back, and the first-race control guide
+// that freezes the race until it has been read. It only reads the race; its one way in is the local
+// controller's two inputs.
+//
+// A slider is a Filled image: its fill amount is the value, clamped to 0..1 (progress past the finish line
+// shows as a full bar).
+class PanelGame : public IScreen {
+public:
+    // Elements, looked up by Init (child paths of the page).
+    RepeatButton* buttonAerialTrick = nullptr;
+    engine::Image* imageAeriaTrick = nullptr;
+    engine::Text* textAerialTrick = nullptr;
+    engine::Image* imageChangeLanes = nullptr;
+    engine::RectTransform* rectChangeLane = nullptr;
+    engine::Text* textChangeLanes = nullptr;
+    RepeatButton* buttonBoost = nullptr;
+    engine::Image* imageBoost = nullptr;
+    engine::Text* textBoost = nullptr;
+    engine::Image* imageNotBoost = nullptr;
+    engine::Text* textNotBoost = nullptr;
+    engine::GameObject* hand = nullptr;
+    engine::Button* buttonBack = nullptr;
+    engine::Text* textBack = nullptr;
+    engine::Text* textIntro = nullptr;
+    engine::Text* textSpeed = nullptr;
+    engine::GameObject* guideRoot = nullptr;
+    engine::Button* buttonGuideAny = nullptr;
+    engine::Text* textGuideChangelanes = nullptr;
+    engine::Text* textGuideBoost = nullptr;
+    engine::Text* textGuideNO2 = nullptr;
+    std::vector<engine::Image*> playerSliders;
+    engine::Image* localPlayerSlider = nullptr;
+    engine::GameObject* slidersBlueRoot = nullptr;
+    std::vector<engine::Image*> slidersBlue;
+    engine::GameObject* slidersOrangeRoot = nullptr;
+    std::vector<engine::Image*> slidersOrange;
+
+    float m_BoostValue = 0;
+    bool canUseBoost = false;
+
+    void Init(engine::GameObject* item) override;
+    void InitValue(const ScreenData*) override {}
+    void Show() override;
+    void Hide() override {}
+
+    void UpdateBoostStock(float value);
+    void UpdateGuide(bool isShow);
+    void BackMainMenu();
+    void OnButtonAerialTrickDown();
+    void OnButtonAerialTrickUp();
+    void OnButtonBoostDown();
+    void OnButtonBoostUp();
+
+    // The guide button: unfreezes the race, hides the guide and records it as seen.
+    void OnGuideAny();
+    bool guideRunning() const { return guideRunning_; }
+    const RaceKeys& keys() const { return keys_; }
+
+    static void SetSliderValue(engine::Image* slider, float value);
+
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    engine::Coroutine ControlGuideSequence();
+    void StartControlGuide();
+    void StopGuide();
+    CarController* LocalController() const;
+    // Hands the combined state of the buttons and the keys to the controller when it changed.
+    void ApplyInputs();
+    void ReleaseInputs();
+    RaceKeys::CarView ViewOfCar() const;
+
+    RaceKeys keys_;
+    engine::Ref<CarController> controller_;  // the local controller the inputs were last given to
+    bool buttonSwitch_ = false;
+    bool buttonBoost_ = false;
+    bool appliedSwitch_ = false;
+    bool appliedBoost_ = false;
+    bool guideRunning_ = false;
+    float handRestY_ = 0;
+    engine::Color boostColour_{1, 0.54f, 0.16f, 0.9f};  // the boost disc's own colour, from the template
+    engine::CoroutineHandle guideRoutine_{};
+};
+
+}  // namespace cargame

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/ProjectSettings.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/os/DataDir.h"
+
+namespace cargame::testing {
+
+// The shipped content with a fresh, empty player folder of its own for the test's lifetime (named after the
+// test), restored and removed afterwards. Declare it before the World, so the world goes first.
+class ShippedContent {
+public:
+    explicit ShippedContent(const std::string& prefix) {
+        previousRoot_ = engine::Resources::Root();
+        engine::Resources::SetRoot(CARGAME_SOURCE_ASSETS);
+        data_ = std::filesystem::temp_directory_path() /
+                (prefix + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(data_);
+        std::filesystem::create_directories(data_);
+        engine::DataDir::SetOverride(data_);
+    }
+    ~ShippedContent() {
+        engine::Resources::ClearCache();
+        engine::DataDir::SetOverride({});
+        std::error_code ec;
+        std::filesystem::remove_all(data_, ec);
+        engine::Resources::SetRoot(previousRoot_);
+    }
+    ShippedContent(const ShippedContent&) = delete;
+    ShippedContent& operator=(const ShippedContent&) = delete;
+
+    const std::filesystem::path& dataFolder() const { return data_; }
+
+private:
+    std::filesystem::path previousRoot_;
+    std::filesystem::path data_;
+};
+
+// Starts the game in `world` as the program does: project settings, the start-up scene with its services, and
+// its first frame, after which the menus scene has taken over. Returns false (with a test failure) when it fails.
+inline bool BootShippedGame(engine::World& world, std::uint64_t seed, double frameTime = 1.0 / 60.0) {
+    if (!engine::LoadProjectSettings(world)) {
+        ADD_FAILURE() << "project settings";
+        return false;
+    }
+    engine::InstallContentSceneSource(world);
+    engine::Random::Global().Seed(seed);
+    if (!world.scenes().LoadScene("Boot")) {
+        ADD_FAILURE() << "the start-up scene did not load";
+        return false;
+    }
+    world.Frame(frameTime);
+    return true;
+}
+
+}  // namespace cargame::testing
