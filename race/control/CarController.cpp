@@ -21,6 +21,7 @@
 #include "race/camera/CameraManager.h"
 #include "race/car/Car.h"
 #include "race/manager/GameplayManager.h"
+#include "race/util/GameUtils.h"
 
 namespace cargame {
 
@@ -35,11 +36,6 @@ namespace {
 
 constexpr const char* kNames[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I"};
 constexpr const char* kCountries[] = {"us", "fr", "br", "jp", "it", "de", "gb", "ru"};
-
-template <size_t N>
-const char* Pick(const char* const (&list)[N]) {
-    return list[static_cast<size_t>(engine::Random::Global().Range(0, static_cast<int>(N)))];
-}
 
 float PlayTime() { return GameplayManager::Instance ? GameplayManager::Instance->GetPlayTime() : 0; }
 
@@ -97,8 +93,8 @@ void CarController::Start() {
     if (GameplayManager::Instance) GameplayManager::Instance->ReferencePlayer(playerId, this);
     m_switchFinger = -1;
     m_boostFinger = -1;
-    if (controllerName.empty()) controllerName = Pick(kNames);
-    if (countryISOCode.empty()) countryISOCode = Pick(kCountries);
+    if (controllerName.empty()) controllerName = GameUtils::RandomElement(kNames);
+    if (countryISOCode.empty()) countryISOCode = GameUtils::RandomElement(kCountries);
 }
 
 void CarController::Update() {
