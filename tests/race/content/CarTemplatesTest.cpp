@@ -40,7 +40,8 @@ namespace {
 // Every car row's template path, "Cars/" + its name key, as the race manager builds it.
 std::vector<std::string> CarTemplatePaths() {
     std::vector<std::string> paths;
-    for (const DBCar& row : testing::LoadRealGameDB()->DBCars) {
+    const auto db = testing::LoadRealGameDB();  // held: the loop must not outlive the database
+    for (const DBCar& row : db->DBCars) {
         paths.push_back("Cars/" + std::string(engine::EnumToName(row.name)));
     }
     return paths;
