@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -7,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +26,7 @@
 #include "engine/render/gl/GLMesh.h"
 #include "engine/render/gl/GLShaders.h"
 #include "engine/render/gl/Renderer3D.h"
+#include "e2e/OffscreenGL.h"
 
 namespace engine {
 namespace {
@@ -46,25 +47,9 @@ class Render3DTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test starts Xvfb)";
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window_ = SDL_CreateWindow("Render3DTest", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        context_ = SDL_GL_CreateContext(window_);
-        ASSERT_NE(context_, nullptr) << SDL_GetError();
-
-        glGenFramebuffers(1, &fbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glGenRenderbuffers(2, buffers_.data());
-        glBindRenderbuffer(GL_RENDERBUFFER, buffers_[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers_[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, buffers_[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers_[1]);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        gl_ = std::make_unique<OffscreenGL>();
+        std::string error;
+        ASSERT_TRUE(gl_->Open("Render3DTest", kSize, kSize, true, error)) << error;
 
         Log::SetSink([this](LogLevel level, std::string_view message) {
             if (level == LogLevel::Error) errors_.emplace_back(message);
@@ -84,14 +69,8 @@ protected:
         RenderSettings::Reset();
         Log::SetSink(nullptr);
         EXPECT_TRUE(errors_.empty()) << errors_.front();
-        if (context_) {
-            Renderer3D::Get().ResetContext();
-            glDeleteFramebuffers(1, &fbo_);
-            glDeleteRenderbuffers(2, buffers_.data());
-            SDL_GL_DeleteContext(context_);
-        }
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (gl_ && gl_->open()) Renderer3D::Get().ResetContext();
+        gl_.reset();
     }
 
     // A lit sun whose light travels along `direction`.
@@ -114,7 +93,7 @@ protected:
     // Draws one frame and reads it back, rows from the bottom.
     void Draw() {
         world_->Frame(1.0 / 60);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffer());
         Renderer3D::Get().Render(*camera_, kSize, kSize);
         glFinish();
         pixels_.assign(kSize * kSize * 4, 0);
@@ -133,10 +112,7 @@ protected:
     std::vector<std::string> errors_;
 
 private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-    GLuint fbo_ = 0;
-    std::array<GLuint, 2> buffers_{};
+    std::unique_ptr<OffscreenGL> gl_;
     std::vector<uint8_t> pixels_;
 };
 

@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/UIRenderer.h"
+#include "e2e/OffscreenGL.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -47,22 +47,9 @@ class UIRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test starts Xvfb)";
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window_ = SDL_CreateWindow("UIRenderTest", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        context_ = SDL_GL_CreateContext(window_);
-        ASSERT_NE(context_, nullptr) << SDL_GetError();
-
-        glGenFramebuffers(1, &fbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glGenRenderbuffers(1, &color_);
-        glBindRenderbuffer(GL_RENDERBUFFER, color_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        gl_ = std::make_unique<OffscreenGL>();
+        std::string error;
+        ASSERT_TRUE(gl_->Open("UIRenderTest", kWidth, kHeight, false, error)) << error;
 
         Log::SetSink([this](LogLevel level, std::string_view message) {
             if (level >= LogLevel::Warning) problems_.emplace_back(message);
@@ -80,14 +67,8 @@ protected:
         world_.reset();
         Log::SetSink(nullptr);
         EXPECT_TRUE(problems_.empty()) << problems_.front();
-        if (context_) {
-            UIRenderer::Get().ReleaseGpuResources();
-            glDeleteFramebuffers(1, &fbo_);
-            glDeleteRenderbuffers(1, &color_);
-            SDL_GL_DeleteContext(context_);
-        }
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (gl_ && gl_->open()) UIRenderer::Get().ReleaseGpuResources();
+        gl_.reset();
     }
 
     static RectTransform& Rt(GameObject* go) { return static_cast<RectTransform&>(go->transform()); }
@@ -110,7 +91,7 @@ protected:
     // Clears, steps a frame, draws the interface and reads the picture back, rows from the bottom.
     void Draw() {
         world_->Frame(1.0 / 60);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffer());
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(kClear.r, kClear.g, kClear.b, kClear.a);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -122,7 +103,7 @@ protected:
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 
-    void BindTarget() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+    void BindTarget() const { glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffer()); }
 
     Rgb Pixel(int x, int y) const {
         const uint8_t* p = &pixels_[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
@@ -154,10 +135,7 @@ protected:
     std::vector<std::string> problems_;
 
 private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-    GLuint fbo_ = 0;
-    GLuint color_ = 0;
+    std::unique_ptr<OffscreenGL> gl_;
     std::vector<uint8_t> pixels_;
 };
 
