@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
