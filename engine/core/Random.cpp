@@ -18,6 +18,10 @@ constexpr uint64_t RotateLeft(uint64_t x, int k) {
 
 }  // namespace
 
+uint64_t Random::Mix(uint64_t value) {
+    return SplitMix64(value);
+}
+
 Random::Random(uint64_t seed) {
     Seed(seed);
 }

@@ -23,6 +23,8 @@ public:
 
     // The shared generator that gameplay draws from; `--seed` seeds it.
     static Random& Global();
+    // splitmix64 of `value`: spreads related numbers (a seed and a run index) into unrelated seeds.
+    static uint64_t Mix(uint64_t value);
 
 private:
     uint64_t state_[4];

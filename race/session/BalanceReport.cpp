@@ -7,18 +7,6 @@
 
 namespace cargame {
 
-namespace {
-
-// splitmix64: spreads (seed, model, race) into unrelated generator seeds.
-std::uint64_t Mix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-}  // namespace
-
 std::vector<BalanceReport::CarSummary> BalanceReport::Run(engine::World& world, int racesPerCar, int level,
                                                           std::uint64_t seed, std::string& error) {
     std::vector<CarSummary> rows;
@@ -28,8 +16,9 @@ std::vector<BalanceReport::CarSummary> BalanceReport::Run(engine::World& world, 
         std::vector<double> times;
         double placeSum = 0;
         for (int race = 0; race < racesPerCar; ++race) {
-            engine::Random::Global().Seed(Mix(seed ^ Mix(static_cast<std::uint64_t>(model) << 32 |
-                                                         static_cast<std::uint64_t>(race))));
+            // Each (seed, model, race) gets an unrelated generator seed.
+            engine::Random::Global().Seed(engine::Random::Mix(
+                seed ^ engine::Random::Mix(static_cast<std::uint64_t>(model) << 32 | static_cast<std::uint64_t>(race))));
             RaceOptions options;
             options.car = row.car;
             options.level = level;

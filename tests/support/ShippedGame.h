@@ -15,13 +15,27 @@
 
 namespace cargame::testing {
 
+// The shipped content as the resource root for the test's lifetime; the previous root and an empty cache come
+// back afterwards. Declare it before the World, so the world goes first.
+class ShippedAssets {
+public:
+    ShippedAssets() : previousRoot_(engine::Resources::Root()) { engine::Resources::SetRoot(CARGAME_SOURCE_ASSETS); }
+    ~ShippedAssets() {
+        engine::Resources::ClearCache();
+        engine::Resources::SetRoot(previousRoot_);
+    }
+    ShippedAssets(const ShippedAssets&) = delete;
+    ShippedAssets& operator=(const ShippedAssets&) = delete;
+
+private:
+    std::filesystem::path previousRoot_;
+};
+
 // The shipped content with a fresh, empty player folder of its own for the test's lifetime (named after the
 // test), restored and removed afterwards. Declare it before the World, so the world goes first.
 class ShippedContent {
 public:
     explicit ShippedContent(const std::string& prefix) {
-        previousRoot_ = engine::Resources::Root();
-        engine::Resources::SetRoot(CARGAME_SOURCE_ASSETS);
         data_ = std::filesystem::temp_directory_path() /
                 (prefix + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(data_);
@@ -29,11 +43,9 @@ public:
         engine::DataDir::SetOverride(data_);
     }
     ~ShippedContent() {
-        engine::Resources::ClearCache();
         engine::DataDir::SetOverride({});
         std::error_code ec;
         std::filesystem::remove_all(data_, ec);
-        engine::Resources::SetRoot(previousRoot_);
     }
     ShippedContent(const ShippedContent&) = delete;
     ShippedContent& operator=(const ShippedContent&) = delete;
@@ -41,7 +53,7 @@ public:
     const std::filesystem::path& dataFolder() const { return data_; }
 
 private:
-    std::filesystem::path previousRoot_;
+    ShippedAssets assets_;
     std::filesystem::path data_;
 };
 

@@ -69,6 +69,16 @@ AnimatorState State(std::string name, std::shared_ptr<AnimationClip> clip = null
     return s;
 }
 
+// "Low" holds the lid at 0; "High" lifts it from 4 to 8 over a second.
+AnimatorController LowAndHigh() {
+    AnimatorController c;
+    c.states = {State("Low", Clip(R"({"curves": [{"path": "Lid", "property": "localPosition.y",
+                                                   "keys": [[0, 0], [1, 0]]}]})")),
+                State("High", Clip(R"({"curves": [{"path": "Lid", "property": "localPosition.y",
+                                                    "keys": [[0, 4], [1, 8]]}]})"))};
+    return c;
+}
+
 AnimatorTransition Transition(std::string from, std::string to, std::string trigger = "", float exitTime = -1,
                               float duration = 0) {
     AnimatorTransition t;
@@ -154,12 +164,7 @@ TEST_F(AnimatorTest, CrossFadeBlendsBothClipsLinearly) {
 
 // A cross-fade asked for before the animator has played a frame fades out of the default state.
 TEST_F(AnimatorTest, CrossFadeBeforeTheFirstFrameStartsFromTheDefaultState) {
-    AnimatorController c;
-    c.states = {State("Low", Clip(R"({"curves": [{"path": "Lid", "property": "localPosition.y",
-                                                   "keys": [[0, 0], [1, 0]]}]})")),
-                State("High", Clip(R"({"curves": [{"path": "Lid", "property": "localPosition.y",
-                                                    "keys": [[0, 4], [1, 8]]}]})"))};
-    animator->SetController(c);
+    animator->SetController(LowAndHigh());
     animator->CrossFade("High", 0.25f);
     EXPECT_TRUE(animator->IsInTransition());
     EXPECT_EQ(animator->GetCurrentStateName(), "Low");
@@ -169,12 +174,7 @@ TEST_F(AnimatorTest, CrossFadeBeforeTheFirstFrameStartsFromTheDefaultState) {
 }
 
 TEST_F(AnimatorTest, CrossFadeFromCodeAndPlayAtATime) {
-    AnimatorController c;
-    c.states = {State("Low", Clip(R"({"curves": [{"path": "Lid", "property": "localPosition.y",
-                                                   "keys": [[0, 0], [1, 0]]}]})")),
-                State("High", Clip(R"({"curves": [{"path": "Lid", "property": "localPosition.y",
-                                                    "keys": [[0, 4], [1, 8]]}]})"))};
-    animator->SetController(c);
+    animator->SetController(LowAndHigh());
     Frames(1);
     animator->CrossFade("High", 0.25f);
     Frames(1);

@@ -11,22 +11,15 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "race/car/Car.h"
 #include "race/control/CarController.h"
+#include "support/ShippedGame.h"
 #include "tests/race/support/CarRig.h"
 
 using namespace cargame;
 using cargame::testing::CarRig;
+using cargame::testing::ShippedAssets;
 
 namespace {
 
-// The shipped clips, for the lifetime of one test.
-struct ShippedAssets {
-    ShippedAssets() : previous(engine::Resources::Root()) { engine::Resources::SetRoot(CARGAME_SOURCE_ASSETS); }
-    ~ShippedAssets() {
-        engine::Resources::ClearCache();
-        engine::Resources::SetRoot(previous);
-    }
-    std::filesystem::path previous;
-};
 
 class EngineSoundTest : public ::testing::Test {
 protected:

@@ -21,21 +21,15 @@
 #include "race/car/Wheel.h"
 #include "race/effects/FXManager.h"
 #include "race/session/RaceSession.h"
+#include "support/ShippedGame.h"
 #include "tests/race/support/CarRig.h"
 
 using namespace cargame;
 using cargame::testing::CarRig;
+using cargame::testing::ShippedAssets;
 
 namespace {
 
-struct ShippedAssets {
-    ShippedAssets() : previous(engine::Resources::Root()) { engine::Resources::SetRoot(CARGAME_SOURCE_ASSETS); }
-    ~ShippedAssets() {
-        engine::Resources::ClearCache();
-        engine::Resources::SetRoot(previous);
-    }
-    std::filesystem::path previous;
-};
 
 FXManager* MakeManager() {
     engine::GameObject* go = engine::Instantiate("Effects/FXManager");
