@@ -6,9 +6,13 @@ One parametric description per model (proportions, colours, tuning, power) becom
   assets/Materials/Cars/*.json
   assets/Animations/Cars/*.anim.json
   assets/Cars/Parts/{Wheel,BoostFX,CarBase}.json and assets/Cars/CarNN.json (variants of CarBase)
+  assets/Showroom/Models/Show_CarNN.json: the same model as a display piece for the menus' showroom
+  assets/Showroom/Showroom.json with assets/Meshes/Showroom/*, assets/Materials/Showroom/*: the showroom set
 
 Run from the repository root: python3 tools/make_cars.py
 """
+
+import math
 
 from assetfiles import write
 
@@ -578,6 +582,196 @@ def car_variant(m):
     return {"template": "Cars/Parts/CarBase", "name": name, "overrides": overrides}
 
 
+# ---- the showroom behind the menus ---------------------------------------------------------------------------
+# Each race car again as a display piece (the same meshes and materials, nothing that drives), and the set it
+# stands in. The set sits away from the origin so that no other persistent stage shares its view.
+SHOWROOM_POS = [-300, 0, 0]
+TABLE_TOP = 0.22              # the turntable's top above the floor: where the models stand
+SHOW_YAW = 125                # the model's heading on the turntable: nose towards the camera and the screen's right
+SHOW_STEER = 14               # front wheels turned, as a car posed for a photo
+SHOW_FOV = 38
+SHOW_PITCH = 11
+SHOW_DISTANCE = 12.0          # camera to the point it aims at
+# A little right of the model's middle: its nose, nearer the camera, looks bigger than its tail.
+SHOW_AIM = [0.15, TABLE_TOP + 0.72, 0]
+# The garage's framing puts the model's middle at this fraction of the half screen left of the centre
+# (canvas x 320 of 1136).
+RIGHT_FRAMING_SHIFT = (568 - 320) / 568.0
+REFERENCE_ASPECT = 1136 / 640.0
+
+SKY = "#6fa8ee"
+HORIZON = "#d6e4f6"
+GROUND_TINT = "#c3cde0"
+FLOOR = "#b4bfd8"
+FLOOR_RING = "#9eaac8"
+WALL = ["#5f7fd8", "#6f8fe4"]
+TABLE_BASE = "#2f3650"
+TABLE_TOP_COLOUR = "#d3d8e4"
+TABLE_INNER = "#a7b0c6"
+TABLE_RIM = "#ffb43d"
+LIGHT_STRIP = "#fff6e6"
+
+
+def show_model(m):
+    name = m[0]
+    L, W, H, cl, cz, ch, r, top, fz, rz, tx, wy = geometry(m)
+    wheels = []
+    for wname, side, axle in WHEELS:
+        placement = {"position": [round(side * tx, 3), round(r, 3), round(fz if axle == "front" else rz, 3)]}
+        if axle == "front":
+            placement["rotation"] = [0, SHOW_STEER, 0]
+        wheels.append({"name": wname, "transform": placement,
+                       "components": [{"type": "MeshFilter", "mesh": "Meshes/Cars/%s_Wheel" % name},
+                                      {"type": "MeshRenderer", "sharedMaterials": ["Materials/Cars/Wheel"]}]})
+    # The race car's blob shadow, cast straight down onto the turntable (no collider needed: it lands at the
+    # end of its reach, the model's own floor).
+    shadow = {"name": "Shadow", "transform": {"position": [0, 3, 0], "rotation": [90, 0, 0]},
+              "components": [{"type": "Projector", "material": "Materials/BlobShadow", "orthographic": True,
+                              "orthographicSize": round(L / 2 + 0.3, 3), "aspectRatio": round(W / L, 3),
+                              "nearClipPlane": 0.1, "farClipPlane": 3, "ignoreLayers": -1}]}
+    body = {"name": "Body",
+            "components": [{"type": "MeshFilter", "mesh": "Meshes/Cars/%s_Body" % name},
+                           {"type": "MeshRenderer", "sharedMaterials": ["Materials/Cars/%s_Paint" % name]}]}
+    return {"name": show_name(m), "children": [body] + wheels + [shadow]}
+
+
+def show_name(m):
+    return "Show_" + m[0]
+
+
+def mesh_node(name, mesh, material, placement=None):
+    node = {"name": name,
+            "components": [{"type": "MeshFilter", "mesh": "Meshes/Showroom/" + mesh},
+                           {"type": "MeshRenderer", "sharedMaterials": ["Materials/Showroom/" + material]}]}
+    if placement:
+        node["transform"] = placement
+    return node
+
+
+def cylinder(radius, height, y, color, sides=48):
+    return {"primitive": "Cylinder", "radius": radius, "height": height, "sides": sides,
+            "position": [0, round(y, 3), 0], "color": color}
+
+
+def backdrop_mesh():
+    """A low curved wall of panels behind the turntable, each lit along its top edge like a studio's light
+    strip; the fog melts the wall into the horizon."""
+    panels, lights = [], []
+    radius, count, spread = 19.0, 15, 150.0
+    for i in range(count):
+        a = -spread / 2 + spread * i / (count - 1)
+        rad = math.radians(a)
+        x, z = radius * math.sin(rad), radius * math.cos(rad)
+        height = 2.6 + 0.8 * math.cos(rad * 2)
+        panels.append(box([3.7, height, 0.4], [x, height / 2, z], WALL[i % 2], [0, round(a, 2), 0]))
+        inner = radius - 0.22
+        lights.append(box([3.3, 0.16, 0.08], [inner * math.sin(rad), height - 0.2, inner * math.cos(rad)],
+                          LIGHT_STRIP, [0, round(a, 2), 0]))
+    return {"parts": panels}, {"parts": lights}
+
+
+def showroom_camera():
+    pitch = math.radians(SHOW_PITCH)
+    # The camera looks along its +z tilted down by the pitch, with the model's middle in the centre of view.
+    left = [SHOW_AIM[0], SHOW_AIM[1] + SHOW_DISTANCE * math.sin(pitch),
+            SHOW_AIM[2] - SHOW_DISTANCE * math.cos(pitch)]
+    half_width = SHOW_DISTANCE * math.tan(math.radians(SHOW_FOV / 2)) * REFERENCE_ASPECT
+    right = [left[0] + RIGHT_FRAMING_SHIFT * half_width, left[1], left[2]]
+    return {
+        "name": "ShowCamera",
+        "transform": {"position": [round(v, 3) for v in left], "rotation": [SHOW_PITCH, 0, 0]},
+        "components": [
+            # Drawn first: any other stage's camera goes over it. It sees every layer but the chest stage's
+            # (layer 20, "ChestShow").
+            {"type": "Camera", "fieldOfView": SHOW_FOV, "nearClipPlane": 0.3, "farClipPlane": 150,
+             "cullingMask": 0xFFFFFFFF & ~(1 << 20),
+             "clearFlags": "Skybox", "backgroundColor": HORIZON, "depth": -10},
+            {"type": "ModelShowCamera", "LEFT_POS": [round(v, 3) for v in left],
+             "RIGHT_POS": [round(v, 3) for v in right]},
+        ],
+    }
+
+
+def level_up_burst():
+    return {
+        "name": "LevelUp",
+        "transform": {"position": [0, TABLE_TOP + 0.1, 0], "rotation": [-90, 0, 0]},
+        "components": [
+            {"type": "ParticleSystem", "randomSeed": 4511,
+             "main": {"duration": 1.0, "loop": False, "startLifetime": [0.7, 1.3], "startSpeed": [3.5, 7.5],
+                      "startSize": [0.16, 0.34], "startColor": "#ffe27aff", "gravityModifier": 0.45,
+                      "simulationSpace": "Local", "maxParticles": 160, "playOnAwake": False},
+             "emission": {"rateOverTime": 0,
+                          "bursts": [{"time": 0.0, "count": 90, "cycles": 1, "interval": 0.01},
+                                     {"time": 0.18, "count": 50, "cycles": 1, "interval": 0.01}]},
+             "shape": {"shapeType": "Cone", "angle": 32, "radius": 2.4},
+             "sizeOverLifetime": {"enabled": True, "start": 1, "end": 0.2},
+             "colorOverLifetime": {"enabled": True, "keys": [{"time": 0, "color": "#ffffffff"},
+                                                             {"time": 0.35, "color": "#ffd24aff"},
+                                                             {"time": 1, "color": "#ff8a1f00"}]}},
+            {"type": "MeshRenderer", "sharedMaterials": ["Materials/Showroom/Sparkle"]},
+        ],
+    }
+
+
+def showroom():
+    turntable = mesh_node("Turntable", "Turntable", "Stage")
+    turntable["children"] = [
+        mesh_node("Rim", "TurntableRim", "Glow"),
+        {"name": "CarRoot", "transform": {"position": [0, TABLE_TOP, 0], "rotation": [0, SHOW_YAW, 0]}},
+    ]
+    return {
+        "name": "Showroom",
+        "transform": {"position": SHOWROOM_POS},
+        "components": [
+            {"type": "ModelShowManager",
+             "cars": ["Showroom/Models/" + show_name(m) for m in MODELS],
+             "carRoot": "Turntable/CarRoot", "dragTarget": "Turntable", "particleLevelUp": "LevelUp",
+             "showCamera": "ShowCamera"},
+            {"type": "ShowroomLook",
+             "settings": {"ambientLight": "#8c93a8", "fog": True, "fogColor": HORIZON, "fogStartDistance": 20,
+                          "fogEndDistance": 62, "skybox": "Materials/Showroom/Sky"}},
+        ],
+        "children": [
+            {"name": "Sun", "transform": {"rotation": [48, 35, 0]},
+             "components": [{"type": "Light", "lightType": "Directional", "intensity": 0.8, "color": "#fff1dc"}]},
+            mesh_node("Floor", "Floor", "Stage"),
+            mesh_node("Backdrop", "Backdrop", "Stage"),
+            mesh_node("LightStrips", "LightStrips", "Glow"),
+            turntable,
+            level_up_burst(),
+            showroom_camera(),
+        ],
+    }
+
+
+def write_showroom():
+    for m in MODELS:
+        write("Showroom/Models/%s.json" % show_name(m), show_model(m))
+    write("Meshes/Showroom/Floor.mesh.json", {"parts": [
+        cylinder(60, 0.2, -0.1, FLOOR, 64),
+        # A darker ring round the turntable grounds it.
+        cylinder(4.9, 0.01, 0.005, FLOOR_RING),
+    ]})
+    write("Meshes/Showroom/Turntable.mesh.json", {"parts": [
+        cylinder(3.45, 0.12, 0.06, TABLE_BASE),
+        cylinder(3.25, round(TABLE_TOP - 0.12, 3), 0.12 + (TABLE_TOP - 0.12) / 2, TABLE_TOP_COLOUR),
+        # A darker inner disc, so the turning reads.
+        cylinder(2.2, 0.01, TABLE_TOP, TABLE_INNER, 40),
+    ]})
+    write("Meshes/Showroom/TurntableRim.mesh.json", {"parts": [cylinder(3.5, 0.035, 0.125, TABLE_RIM)]})
+    panels, strips = backdrop_mesh()
+    write("Meshes/Showroom/Backdrop.mesh.json", panels)
+    write("Meshes/Showroom/LightStrips.mesh.json", strips)
+    write("Materials/Showroom/Stage.json", {"shader": "Lit", "color": "#ffffff", "floats": {"_Glossiness": 0.05}})
+    write("Materials/Showroom/Glow.json", {"shader": "Unlit", "color": "#ffffff"})
+    write("Materials/Showroom/Sparkle.json", {"shader": "Particle", "color": "#ffffff", "floats": {"_Additive": 1.0}})
+    write("Materials/Showroom/Sky.json", {"shader": "Sky", "color": SKY,
+                                          "colors": {"_SkyTint": SKY, "_HorizonColor": HORIZON,
+                                                     "_GroundColor": GROUND_TINT}})
+    write("Showroom/Showroom.json", showroom())
+
+
 # ---- materials -------------------------------------------------------------------------------------------------
 def paint(gloss):
     # The wreck's burnt look writes these floats when the material has them.
@@ -607,6 +801,7 @@ def main():
     write("Cars/Parts/CarBase.json", car_base())
     for m in MODELS:
         write("Cars/%s.json" % m[0], car_variant(m))
+    write_showroom()
 
 
 if __name__ == "__main__":

@@ -5,38 +5,7 @@ lane/trick and boost buttons and the first-race guide, laid out on the 1136 x 64
 Run from the repository root: python3 tools/make_hud.py
 """
 
-import json
-import os
-
-A = "UI/Atlas/Common.atlas#"
-
-def node(name, rect, components=None, children=None, active=True):
-    n = {"name": name, "layer": "UI"}
-    if not active: n["active"] = False
-    n["rect"] = rect
-    if components: n["components"] = components
-    if children: n["children"] = children
-    return n
-
-def rect(amin, amax, pivot, pos, size):
-    return {"anchorMin": amin, "anchorMax": amax, "pivot": pivot, "anchoredPosition": pos, "sizeDelta": size}
-
-def at(anchor, pivot, pos, size):
-    return rect(anchor, anchor, pivot, pos, size)
-
-FULL = rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])
-
-def image(sprite, color="#ffffff", raycast=False, **kw):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite: c["sprite"] = A + sprite
-    c.update(kw)
-    return c
-
-def text(value, size, color="#ffffff", align="MiddleCenter", bold=True):
-    c = {"type": "Text", "text": value, "font": "DejaVu Sans", "fontSize": size, "color": color,
-         "alignment": align, "raycastTarget": False}
-    if bold: c["fontStyle"] = "Bold"
-    return c
+from uikit import FULL, at, image, node, rect, text, write_ui
 
 def fill_bar(name, pos, size, color):
     return node(name, at([0, 1], [0, 1], pos, size),
@@ -134,6 +103,4 @@ guide = node("Guide", FULL, None, [
 panel = node("Panel_Game", FULL, None, [players_progress, back, speed, sliders, control, guide])
 del panel["layer"]
 panel = {"name": "Panel_Game", "layer": "UI", "rect": FULL, "children": panel["children"]}
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "UI", "Panels", "Panel_Game.json"), "w") as f:
-    json.dump(panel, f, indent=4)
-    f.write("\n")
+write_ui("Panels/Panel_Game.json", panel)

@@ -67,6 +67,27 @@ class Canvas:
                             inside += 1
                 self.blend(x, y, rgba, inside / (samples * samples))
 
+    def ring(self, cx, cy, outer, inner, rgba):
+        """Anti-aliased annulus between two radii."""
+        for y in range(int(cy - outer - 1), int(cy + outer + 2)):
+            for x in range(int(cx - outer - 1), int(cx + outer + 2)):
+                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+                self.blend(x, y, rgba, min(0.5 - (d - outer), 0.5 + (d - inner), 1.0))
+
+    def outline(self, outer, inner, rgba, samples=4):
+        """The area inside `outer` and outside `inner` (two polygons), supersampled."""
+        xs = [p[0] for p in outer]
+        ys = [p[1] for p in outer]
+        for y in range(int(min(ys)), int(max(ys)) + 1):
+            for x in range(int(min(xs)), int(max(xs)) + 1):
+                inside = 0
+                for sy in range(samples):
+                    for sx in range(samples):
+                        px, py = x + (sx + 0.5) / samples, y + (sy + 0.5) / samples
+                        if point_in_polygon(px, py, outer) and not point_in_polygon(px, py, inner):
+                            inside += 1
+                self.blend(x, y, rgba, inside / (samples * samples))
+
     def fill(self, x0, y0, w, h, rgba):
         for y in range(y0, y0 + h):
             for x in range(x0, x0 + w):
@@ -157,13 +178,14 @@ def main():
     sprites["IconCheck"] = {"rect": [192, 64, 48, 48]}
 
     # Soft round shadow / glow, for blob shadows and particles.
-    for y in range(0, 64):
-        for x in range(0, 64):
-            d = math.hypot(x + 0.5 - 32, y + 0.5 - 32) / 32
+    # 62 pixels with a clear gutter of two to its neighbours, so a large glow never filters in their edges.
+    for y in range(0, 62):
+        for x in range(0, 62):
+            d = math.hypot(x + 0.5 - 31, y + 0.5 - 31) / 31
             if d < 1:
                 a = (1 - d) ** 1.5
                 c.pixels[y][x] = (255, 255, 255, int(round(a * 255)))
-    sprites["SoftDisc"] = {"rect": [0, 0, 64, 64]}
+    sprites["SoftDisc"] = {"rect": [0, 0, 62, 62]}
 
     draw_game_icons(c, sprites)
 
@@ -205,6 +227,22 @@ class Cell:
     def disc(self, u, v, r, colour):
         x, y = self.p(u, v)
         self.c.disc(x, y, r * self.s, colour)
+
+    def ring(self, u, v, outer, inner, colour):
+        x, y = self.p(u, v)
+        self.c.ring(x, y, outer * self.s, inner * self.s, colour)
+
+    def outline(self, outer, inner, colour):
+        self.c.outline([self.p(u, v) for u, v in outer], [self.p(u, v) for u, v in inner], colour, samples=3)
+
+    def line(self, a, b, width, colour):
+        """A stroke with round ends from a to b (cell units)."""
+        (u0, v0), (u1, v1) = a, b
+        length = math.hypot(u1 - u0, v1 - v0)
+        nu, nv = -(v1 - v0) / length * width / 2, (u1 - u0) / length * width / 2
+        self.poly([(u0 + nu, v0 + nv), (u1 + nu, v1 + nv), (u1 - nu, v1 - nv), (u0 - nu, v0 - nv)], colour)
+        self.disc(u0, v0, width / 2, colour)
+        self.disc(u1, v1, width / 2, colour)
 
     def box(self, u, v, w, h, radius, colour):
         x, y = self.p(u, v)
@@ -375,6 +413,129 @@ def hud_speed(cell):
     cell.disc(0.5, 0.66, 0.08, white)
 
 
+# ---- main menu ----------------------------------------------------------------------------------------------
+# Button icons drawn white with soft grey detail, so a tinted image keeps its shading; the badge, the star slot
+# and the clock are read over coloured panels.
+
+MENU_WHITE = (255, 255, 255, 255)
+MENU_GREY = (198, 206, 218, 255)
+
+
+def menu_garage(cell):
+    cell.poly([(0.06, 0.44), (0.5, 0.1), (0.94, 0.44), (0.94, 0.54), (0.5, 0.22), (0.06, 0.54)], MENU_WHITE)
+    cell.box(0.16, 0.44, 0.68, 0.46, 0.04, MENU_WHITE)
+    cell.box(0.27, 0.53, 0.46, 0.37, 0.02, MENU_GREY)
+    for i in range(4):
+        cell.box(0.29, 0.56 + i * 0.085, 0.42, 0.045, 0.01, MENU_WHITE)
+
+
+def menu_rank(cell):
+    cell.box(0.36, 0.5, 0.28, 0.4, 0.03, MENU_WHITE)
+    cell.box(0.08, 0.62, 0.28, 0.28, 0.03, MENU_GREY)
+    cell.box(0.64, 0.7, 0.28, 0.2, 0.03, MENU_GREY)
+    cell.poly(star(0.5, 0.3, 0.2, 0.085), MENU_WHITE)
+
+
+def menu_shop(cell):
+    cell.ring(0.5, 0.36, 0.2, 0.12, MENU_GREY)
+    cell.poly([(0.16, 0.34), (0.84, 0.34), (0.9, 0.9), (0.1, 0.9)], MENU_WHITE)
+    cell.box(0.16, 0.34, 0.68, 0.07, 0.01, MENU_GREY)
+    cell.disc(0.34, 0.48, 0.045, MENU_GREY)
+    cell.disc(0.66, 0.48, 0.045, MENU_GREY)
+
+
+def menu_mission(cell):
+    cell.box(0.16, 0.12, 0.68, 0.8, 0.08, MENU_WHITE)
+    cell.box(0.34, 0.06, 0.32, 0.14, 0.05, MENU_GREY)
+    for i in range(3):
+        v = 0.36 + i * 0.17
+        cell.line((0.27, v), (0.33, v + 0.05), 0.05, MENU_GREY)
+        cell.line((0.33, v + 0.05), (0.42, v - 0.04), 0.05, MENU_GREY)
+        cell.box(0.48, v - 0.02, 0.26, 0.06, 0.02, MENU_GREY)
+
+
+def menu_sign(cell):
+    cell.box(0.1, 0.16, 0.8, 0.74, 0.1, MENU_WHITE)
+    cell.box(0.1, 0.16, 0.8, 0.2, 0.1, MENU_GREY)
+    cell.box(0.1, 0.28, 0.8, 0.08, 0.0, MENU_GREY)
+    for u in (0.3, 0.7):
+        cell.box(u - 0.04, 0.08, 0.08, 0.18, 0.04, MENU_WHITE)
+    cell.line((0.32, 0.62), (0.45, 0.74), 0.08, MENU_GREY)
+    cell.line((0.45, 0.74), (0.69, 0.48), 0.08, MENU_GREY)
+
+
+def menu_team(cell):
+    cell.disc(0.68, 0.3, 0.13, MENU_GREY)
+    cell.box(0.5, 0.46, 0.38, 0.4, 0.16, MENU_GREY)
+    cell.disc(0.38, 0.34, 0.15, MENU_WHITE)
+    cell.box(0.14, 0.52, 0.48, 0.4, 0.18, MENU_WHITE)
+
+
+def menu_lock(cell):
+    cell.ring(0.5, 0.38, 0.24, 0.15, MENU_GREY)
+    cell.box(0.26, 0.36, 0.08, 0.14, 0.0, MENU_GREY)
+    cell.box(0.66, 0.36, 0.08, 0.14, 0.0, MENU_GREY)
+    cell.box(0.16, 0.44, 0.68, 0.48, 0.1, MENU_WHITE)
+    cell.disc(0.5, 0.62, 0.07, MENU_GREY)
+    cell.box(0.47, 0.63, 0.06, 0.16, 0.02, MENU_GREY)
+
+
+def menu_play(cell):
+    corners = [(0.28, 0.16), (0.86, 0.5), (0.28, 0.84)]
+    cell.poly(corners, MENU_WHITE)
+    for a, b in zip(corners, corners[1:] + corners[:1]):
+        cell.line(a, b, 0.12, MENU_WHITE)
+
+
+def menu_video(cell):
+    cell.box(0.06, 0.24, 0.62, 0.52, 0.1, MENU_WHITE)
+    cell.poly([(0.64, 0.5), (0.94, 0.28), (0.94, 0.72)], MENU_WHITE)
+    cell.poly([(0.28, 0.36), (0.5, 0.5), (0.28, 0.64)], MENU_GREY)
+
+
+def menu_plus(cell):
+    cell.line((0.5, 0.2), (0.5, 0.8), 0.2, MENU_WHITE)
+    cell.line((0.2, 0.5), (0.8, 0.5), 0.2, MENU_WHITE)
+
+
+def menu_clock(cell):
+    cell.ring(0.5, 0.5, 0.44, 0.34, MENU_WHITE)
+    cell.line((0.5, 0.5), (0.5, 0.26), 0.08, MENU_WHITE)
+    cell.line((0.5, 0.5), (0.68, 0.6), 0.08, MENU_WHITE)
+
+
+def remind_badge(cell):
+    cell.disc(0.5, 0.5, 0.47, MENU_WHITE)
+    cell.disc(0.5, 0.5, 0.39, rgb("#f2413a"))
+    cell.box(0.28, 0.2, 0.44, 0.14, 0.07, rgb("#ff7d73"))
+
+
+def star_slot(cell):
+    cell.poly(star(0.5, 0.53, 0.44, 0.19), (255, 255, 255, 70))
+    cell.outline(star(0.5, 0.53, 0.46, 0.2), star(0.5, 0.53, 0.33, 0.14), MENU_WHITE)
+
+
+def hint_frame(c, x0, y0, size, inset=26, radius=14):
+    """A glowing rounded outline, sliced around a button to draw the eye to it."""
+    half = size / 2 - inset
+    for y in range(y0, y0 + size):
+        for x in range(x0, x0 + size):
+            px, py = x + 0.5 - x0 - size / 2, y + 0.5 - y0 - size / 2
+            qx = max(abs(px) - (half - radius), 0)
+            qy = max(abs(py) - (half - radius), 0)
+            d = abs(math.hypot(qx, qy) - radius)
+            a = max(math.exp(-(d / 9.0) ** 2) * 0.85, min(1.0, max(0.0, 3.5 - d)))
+            c.pixels[y][x] = (255, 255, 255, int(round(a * 255)))
+
+
+def menu_icons():
+    return [("icon_garage", menu_garage), ("icon_rank", menu_rank), ("icon_shop", menu_shop),
+            ("icon_mission", menu_mission), ("icon_sign", menu_sign), ("icon_team", menu_team),
+            ("icon_lock", menu_lock), ("icon_play", menu_play), ("icon_video", menu_video),
+            ("icon_plus", menu_plus), ("icon_clock", menu_clock), ("badge_remind", remind_badge),
+            ("star_slot", star_slot)]
+
+
 CAR_COLOURS = ["#e8443c", "#3d8bff", "#f5b82e", "#45b864", "#a46bff", "#ff8a2a", "#20b2aa", "#e85aa0", "#5a6bff",
                "#8bc34a", "#ff5a5a", "#00bcd4", "#795548", "#9e9e9e", "#263238"]
 RANK_TIERS = [("bronze", "#c77b3c"), ("silver", "#a9b4c2"), ("gold", "#f5b82e"), ("diamond", "#2fb7e8"),
@@ -427,6 +588,9 @@ def game_icons():
     add("hud_hand", hud_hand, 96)
     add("hud_back", hud_back)
     add("hud_speed", hud_speed)
+    for name, draw in menu_icons():
+        add(name, draw, 96)
+    add("HintFrame", lambda cl: hint_frame(cl.c, int(cl.x), int(cl.y), cl.s), 96)
     return icons
 
 
@@ -455,6 +619,8 @@ def draw_game_icons(c, sprites):
         row_height = max(row_height, size)
     glow_rays(c, 768, 0, 256)
     sprites["GlowRays"] = {"rect": [768, 0, 256, 256]}
+    # Sliced: the glow keeps its width around buttons of any size.
+    sprites["HintFrame"]["border"] = [40, 40, 40, 40]
 
 
 if __name__ == "__main__":

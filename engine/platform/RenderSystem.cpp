@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePasses.h"
 
 // The renderers are built alongside; until both halves of one are in the tree the frame is drawn without it.
 #if __has_include("engine/render/gl/Renderer3D.h") && __has_include("engine/render/gl/Renderer3D.cpp")
@@ -50,7 +51,14 @@ void RenderSystem::OnRender() {
     ClearTo(main ? main->backgroundColor : Color{0, 0, 0, 1}, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     bool first = true;
-    for (Camera* camera : Camera::camerasByDepth()) {
+    for (const FramePass& pass : PlanFramePasses(Camera::camerasByDepth())) {
+        if (!pass.isCamera()) {
+#ifdef CARGAME_HAS_UIRENDERER
+            UIRenderer::Get().Render(width, height, pass);
+#endif
+            continue;
+        }
+        Camera* camera = pass.camera;
         // The frame starts cleared; later cameras draw over what is there as their flags ask.
         if (!first) {
             switch (camera->clearFlags) {
@@ -67,9 +75,6 @@ void RenderSystem::OnRender() {
         Renderer3D::Get().Render(*camera, width, height);
 #endif
     }
-#ifdef CARGAME_HAS_UIRENDERER
-    UIRenderer::Get().Render(width, height);
-#endif
 
     if (!screenshotPath_.empty()) {
         screenshotWritten_ = WritePng(screenshotPath_, width, height, ReadPixels(width, height));

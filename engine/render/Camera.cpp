@@ -49,7 +49,8 @@ void Camera::Reflect(Fields<Camera>& f) {
     f("fieldOfView", &Camera::fieldOfView)("nearClipPlane", &Camera::nearClipPlane)(
         "farClipPlane", &Camera::farClipPlane)("clearFlags", &Camera::clearFlags)(
         "backgroundColor", &Camera::backgroundColor)("depth", &Camera::depth)("cullingMask", &Camera::cullingMask)(
-        "orthographic", &Camera::orthographic)("orthographicSize", &Camera::orthographicSize);
+        "orthographic", &Camera::orthographic)("orthographicSize", &Camera::orthographicSize)(
+        "drawAfterCanvasesBelow", &Camera::drawAfterCanvasesBelow);
 }
 
 Camera* Camera::main() {

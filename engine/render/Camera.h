@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "engine/assets/Reflect.h"
@@ -48,6 +49,9 @@ public:
     LayerMask cullingMask = LayerMask::Everything();
     bool orthographic = false;
     float orthographicSize = 5;  // half the view's height, for orthographic cameras
+    // The camera draws after the canvases whose sorting order is below this and before the others (see
+    // PlanFramePasses): a stage seen over some of the interface. By default it draws before every canvas.
+    int drawAfterCanvasesBelow = std::numeric_limits<int>::min();
 
     // The first enabled camera tagged "MainCamera"; null when there is none.
     static Camera* main();

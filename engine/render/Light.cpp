@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -26,6 +27,15 @@ Light* Light::sun() {
         if (l->type == LightType::Directional && l->isActiveAndEnabled()) return l;
     }
     return nullptr;
+}
+
+Light* Light::sunFor(LayerMask cullingMask) {
+    for (Light* l : Enabled()) {
+        if (l->type == LightType::Directional && l->isActiveAndEnabled() &&
+            cullingMask.Contains(l->gameObject()->layer()))
+            return l;
+    }
+    return sun();
 }
 
 const std::vector<Light*>& Light::allLights() {

@@ -5,6 +5,7 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -34,6 +35,10 @@ public:
 
     // The first enabled directional light; null when there is none.
     static Light* sun();
+    // The sun of a camera with this culling mask: the first enabled directional light on a layer the camera
+    // draws, else sun(). A stage with a camera and a light of its own layer is lit by its own light even when
+    // another set with its own light is active.
+    static Light* sunFor(LayerMask cullingMask);
     // Enabled lights on active objects, in the order they were enabled.
     static const std::vector<Light*>& allLights();
 

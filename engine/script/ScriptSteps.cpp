@@ -160,6 +160,46 @@ private:
     bool pressed_ = false;
 };
 
+// Taps an object again and again until it goes away (a "tap to continue" screen with as many taps as it needs):
+// a click, then a pause for the screen to react, until the object is hidden; fails after the timeout (unscaled).
+class ClickUntilHiddenStep : public ScriptStep {
+public:
+    ClickUntilHiddenStep(std::string path, double timeout) : path_(std::move(path)), timeout_(timeout) {}
+    StepStatus Tick(std::string& error) override {
+        const double now = Time::unscaledTime();
+        if (!start_) start_ = now;
+        if (click_) {
+            const StepStatus status = click_->Tick(error);
+            if (status == StepStatus::Failed) return status;
+            if (status == StepStatus::Done) {
+                click_.reset();
+                nextClick_ = now + kPause;
+            }
+            return StepStatus::Running;
+        }
+        if (!WhyNotVisible(path_).empty()) return StepStatus::Done;
+        if (now - *start_ >= timeout_) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", timeout_);
+            error = std::string("still visible after ") + seconds + " s of clicking";
+            return StepStatus::Failed;
+        }
+        if (now >= nextClick_) {
+            click_ = std::make_unique<ClickStep>(path_);
+            return Tick(error);
+        }
+        return StepStatus::Running;
+    }
+
+private:
+    static constexpr double kPause = 0.5;
+    std::string path_;
+    double timeout_;
+    std::optional<double> start_;
+    double nextClick_ = 0;
+    std::unique_ptr<ClickStep> click_;
+};
+
 // press: down now, up next frame. hold KEY: down. hold KEY S: down, up after S seconds of game time.
 // release: up. Each takes at least one frame, so the game sees every change.
 class KeyStep : public ScriptStep {
@@ -333,6 +373,13 @@ ScriptCommands ScriptCommands::Standard() {
     };
     c.Add("wait-until-visible", "wait-until-visible PATH TIMEOUT", waitUntil(true));
     c.Add("wait-until-hidden", "wait-until-hidden PATH TIMEOUT", waitUntil(false));
+    c.Add("click-until-hidden", "click-until-hidden PATH TIMEOUT",
+          [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+              if (!Arity(a, 2, 2, e)) return nullptr;
+              const auto s = ParseSeconds(a[1]);
+              if (!s) e = "'" + a[1] + "' is not a timeout in seconds";
+              return s ? std::make_unique<ClickUntilHiddenStep>(a[0], *s) : nullptr;
+          });
     c.Add("screenshot", "screenshot FILE",
           [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
               if (!Arity(a, 1, 1, e)) return nullptr;

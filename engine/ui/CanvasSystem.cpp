@@ -183,7 +183,13 @@ std::vector<Canvas*> CanvasSystem::DrawingCanvases() const {
 }
 
 void CanvasSystem::CollectDrawList(std::vector<UIDrawItem>& out) const {
+    CollectDrawList(out, [](int) { return true; });
+}
+
+void CanvasSystem::CollectDrawList(std::vector<UIDrawItem>& out,
+                                   const std::function<bool(int sortingOrder)>& includes) const {
     for (Canvas* canvas : DrawingCanvases()) {
+        if (!includes(canvas->sortingOrder)) continue;
         const GameObject& root = *canvas->gameObject();
         Collect(root, canvas, InheritedAt(&root), out);
     }

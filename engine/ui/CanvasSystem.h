@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -46,6 +47,8 @@ public:
 
     // Every graphic of every enabled canvas, in drawing order (the last one is on top).
     void CollectDrawList(std::vector<UIDrawItem>& out) const;
+    // The same for the canvases whose sorting order `includes` accepts.
+    void CollectDrawList(std::vector<UIDrawItem>& out, const std::function<bool(int sortingOrder)>& includes) const;
     // The canvases that draw as batches of their own, in drawing order.
     std::vector<Canvas*> DrawingCanvases() const;
 

@@ -16,7 +16,9 @@
 #include "foundation/strings/StrData.h"
 #include "foundation/time/Power.h"
 #include "foundation/time/TimerManager.h"
+#include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
+#include "frontend/showroom/ModelShowManager.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/sound/SoundManager.h"
 #include "progression/cars/CarData.h"
@@ -226,6 +228,9 @@ void MyGame::Awake() {
     AnalyticsManager::SetSceneProvider([] { return MySceneManager::GetCurrentScene(); });
     if (TimerManager::Instance) TimerManager::Instance->Init();
     StartCoroutine(SaveAtEndOfFrames());
+    if (UIManager* screens = uiManager.get()) screens->ShowPanel(UIConst::PANEL_SPLASH);
+    if (ModelShowManager* showroom = ModelShowManager::Instance)
+        showroom->MoveCamera(ModelShowCamera::DIRECTION::Left);
     MySceneManager::LoadEmptyScene();
 }
 

@@ -394,10 +394,13 @@ enum class STR : std::int32_t {
     STAFF = 178,
     PROGRESS = 179,
     SAVE_RESET = 180,
+    LOTTERY_READY = 181,
+    RACES_TO_LOTTERY = 182,
+    TAP_TO_CONTINUE = 183,
 };
 
 // Number of string keys; the string table has one entry per key.
-inline constexpr int kStrCount = 181;
+inline constexpr int kStrCount = 184;
 
 }  // namespace cargame
 
@@ -574,7 +577,8 @@ ENGINE_ENUM_NAMES(
     {cargame::STR::DAY6, "DAY6"}, {cargame::STR::DAY7, "DAY7"}, {cargame::STR::SIGN, "SIGN"},
     {cargame::STR::PURCHASE_FAILURE, "PURCHASE_FAILURE"}, {cargame::STR::GET_PRICE, "GET_PRICE"},
     {cargame::STR::STAFF, "STAFF"}, {cargame::STR::PROGRESS, "PROGRESS"},
-    {cargame::STR::SAVE_RESET, "SAVE_RESET"});
+    {cargame::STR::SAVE_RESET, "SAVE_RESET"}, {cargame::STR::LOTTERY_READY, "LOTTERY_READY"},
+    {cargame::STR::RACES_TO_LOTTERY, "RACES_TO_LOTTERY"}, {cargame::STR::TAP_TO_CONTINUE, "TAP_TO_CONTINUE"});
 
 // The string table is indexed by key, so the name table must list every key exactly once, in value order.
 static_assert(engine::EnumNames<cargame::STR>::entries.size() == cargame::kStrCount);

@@ -3,10 +3,14 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/EventSystem.h"
+#include "foundation/boot/MySceneManager.h"
 #include "frontend/core/UIConst.h"
+#include "frontend/loading/PanelLoading.h"
+#include "frontend/main/ItemTopBar.h"
 #include "frontend/popups/PopupGetItem.h"
 #include "frontend/popups/PopupMessage.h"
 #include "frontend/popups/PopupSpace.h"
+#include "frontend/showroom/ModelShowManager.h"
 #include "progression/items/CommonItemData.h"
 
 namespace cargame {
@@ -81,6 +85,7 @@ void UIManager::init() {
     }
     layer->DontDestroyOnLoad();
     if (GameObject* guide = GameObject::FindInScenes(kGuideLayer, true)) guide->DontDestroyOnLoad();
+    mTopBarItem = load(UIConst::ITEM_TOP_BAR);
     mPopupSpace = load(UIConst::POPUP_SPACE);
     mPopupMessage = load(UIConst::POPUP_MESSAGE);
     if (IScreen* message = mPopupMessage.get()) {
@@ -195,6 +200,24 @@ void UIManager::ShowGetItems(const std::vector<CommonItemData>& items, std::stri
     if (auto* popup = dynamic_cast<PopupGetItem*>(loadScreen(UIConst::POPUP_GET_ITEM))) {
         popup->Show(items, std::move(nextPanel));
     }
+}
+
+void UIManager::ShowTopBar(bool /*showPlayerInfo*/) {
+    auto* bar = dynamic_cast<ItemTopBar*>(mTopBarItem.get());
+    if (!bar) return;
+    bar->gameObject()->SetActive(true);
+    bar->InTween();
+}
+
+void UIManager::HideTopBar() {
+    if (IScreen* bar = mTopBarItem.get()) bar->gameObject()->SetActive(false);
+}
+
+void UIManager::BackMainMenu() {
+    PanelLoading::isGame2Menu = true;
+    MySceneManager::LoadEmptyScene();
+    if (ModelShowManager* showroom = ModelShowManager::Instance) showroom->View(true);
+    ShowPanel(UIConst::PANEL_MAIN);
 }
 
 PopupSpace* UIManager::popupSpace() const { return dynamic_cast<PopupSpace*>(mPopupSpace.get()); }

@@ -56,6 +56,11 @@ public:
     void HideSpace();
     void ShowGetItem(const CommonItemData& item, std::string nextPanel = {});
     void ShowGetItems(const std::vector<CommonItemData>& items, std::string nextPanel = {});
+    // The currencies bar over the menu pages, with its entry animation; the race hides it.
+    void ShowTopBar(bool showPlayerInfo = false);
+    void HideTopBar();
+    // Every way back from a race: the menus' scene, the showroom, the main menu.
+    void BackMainMenu();
 
     void SetMainPanelRemindEvent(std::function<void()> action) { onMainPanelRemindUpdate = std::move(action); }
     void UpdateMainPanelRemindEvent() {
@@ -82,6 +87,7 @@ public:
     }
 
     IScreen* currentScreen() const { return mCurScreen.get(); }
+    IScreen* topBar() const { return mTopBarItem.get(); }
     PopupSpace* popupSpace() const;
     PopupMessage* popupMessage() const;
     const std::vector<std::pair<std::string, std::string>>& screenMap() const { return mScreenMap; }
@@ -96,6 +102,7 @@ private:
     std::vector<std::pair<std::string, std::string>> mScreenMap;
     std::map<std::string, engine::Ref<IScreen>, std::less<>> mScreens;
     engine::Ref<IScreen> mCurScreen;
+    engine::Ref<IScreen> mTopBarItem;
     engine::Ref<IScreen> mPopupSpace;
     engine::Ref<IScreen> mPopupMessage;
     engine::EventSystem* eventSystem = nullptr;

@@ -14,11 +14,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/boot/MyGame.h"
-#include "foundation/boot/MySceneManager.h"
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StrData.h"
 #include "frontend/core/RepeatButton.h"
-#include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
 #include "frontend/core/UIUtils.h"
 #include "race/car/Car.h"
@@ -137,15 +135,19 @@ void PanelGame::Init(GameObject* item) {
 }
 
 void PanelGame::Show() {
-    // The top bar of the menus is not part of this build's screen manager yet: there is none to hide.
-    buttonSwitch_ = buttonBoost_ = appliedSwitch_ = appliedBoost_ = false;
+    if (UIManager* ui = UIManager::Instance()) ui->HideTopBar();
     keys_.Reset();
-    controller_ = LocalController();
     UpdateBoostStock(0);
     UpdateGuide(false);
-    if (CarController* local = controller_.get()) {
-        if (Car* car = local->m_playerCar.get()) car->SetOnUpdateBoostStock([this](float v) { UpdateBoostStock(v); });
-    }
+    FollowLocalCar(LocalController());
+}
+
+void PanelGame::FollowLocalCar(CarController* local) {
+    // A new race under the same panel (or none yet): nothing of the last one stays pressed.
+    controller_ = local;
+    buttonSwitch_ = buttonBoost_ = appliedSwitch_ = appliedBoost_ = false;
+    if (Car* car = local ? local->m_playerCar.get() : nullptr)
+        car->SetOnUpdateBoostStock([this](float v) { UpdateBoostStock(v); });
 }
 
 // ---- every frame -------------------------------------------------------------------------------------------
@@ -154,11 +156,8 @@ void PanelGame::Update() {
     GameplayManager* gm = GameplayManager::Instance;
     CarController* local = gm ? gm->GetLocalPlayer() : nullptr;
     const Car* car = local ? local->m_playerCar.get() : nullptr;
-    if (local != controller_.get()) {
-        // A new race under the same panel (or none): nothing of the last one stays pressed.
-        controller_ = local;
-        buttonSwitch_ = buttonBoost_ = appliedSwitch_ = appliedBoost_ = false;
-    }
+    // The HUD may come up before the race has made its cars (a race started from the command line).
+    if (local != controller_.get()) FollowLocalCar(local);
 
     if (car) {
         const bool onGround = car->hasWheelsOnGround;
@@ -353,16 +352,7 @@ void PanelGame::OnGuideAny() {
 void PanelGame::BackMainMenu() {
     ReleaseInputs();
     UpdateGuide(false);
-    UIManager* ui = UIManager::Instance();
-    MySceneManager::LoadEmptyScene();
-    // The main menu comes with its own screen; until it exists the HUD simply goes away with the race.
-    if (ui && engine::ComponentRegistry::Instance().Find(ui->GetScreenName(UIConst::PANEL_MAIN))) {
-        ui->ShowPanel(UIConst::PANEL_MAIN);
-    } else if (ui && ui->currentScreen() == this) {
-        ui->removeScreen(this);
-    } else {
-        gameObject()->SetActive(false);
-    }
+    if (UIManager* ui = UIManager::Instance()) ui->BackMainMenu();
 }
 
 }  // namespace cargame

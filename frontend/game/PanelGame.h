@@ -24,7 +24,8 @@ class RepeatButton;
 // The race HUD "Panel_Game": the lane/trick button and the boost button (with the desktop keys of RaceKeys),
 // the boost gauge, a progress bar per car and the player's, the speed, Back, and the first-race control guide
 // that freezes the race until it has been read. It only reads the race; its one way in is the local
-// controller's two inputs.
+// controller's two inputs. Shown, it hides the menus' top bar; it may come up before the race has made its cars
+// and takes the local car as soon as there is one.
 //
 // A slider is a Filled image: its fill amount is the value, clamped to 0..1 (progress past the finish line
 // shows as a full bar).
@@ -69,6 +70,7 @@ public:
 
     void UpdateBoostStock(float value);
     void UpdateGuide(bool isShow);
+    // Leaves the race through the screen manager's way back to the main menu.
     void BackMainMenu();
     void OnButtonAerialTrickDown();
     void OnButtonAerialTrickUp();
@@ -90,6 +92,8 @@ private:
     void StartControlGuide();
     void StopGuide();
     CarController* LocalController() const;
+    // Takes the race's local car: its boost stock reaches the gauge, no input stays pressed.
+    void FollowLocalCar(CarController* local);
     // Hands the combined state of the buttons and the keys to the controller when it changed.
     void ApplyInputs();
     void ReleaseInputs();

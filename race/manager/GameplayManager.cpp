@@ -16,7 +16,6 @@
 #include "foundation/boot/MyGame.h"
 #include "foundation/state/GameData.h"
 #include "frontend/core/ItemName.h"
-#include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
 #include "platform/sound/GameSound.h"
 #include "progression/cars/CarData.h"
@@ -68,8 +67,6 @@ void GameplayManager::Start() {
     // signal of this race, so the countdown reads as negative play time.
     gameStartTime = engine::Time::time() + kCountdownSeconds;
     CreatePlayers();
-    // The race HUD comes up with the cars (the loading screen will take this over once it exists).
-    if (UIManager* ui = MyGame::uiManager.get(); ui && showInterface) ui->ShowPanel(UIConst::PANEL_GAME);
     PlayGame();
     StartGame();
 }

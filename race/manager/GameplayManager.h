@@ -47,8 +47,9 @@ public:
     bool autoStart = true;
     float endGameZ = 0;
     float forceEndGameTime = std::numeric_limits<float>::max();
-    // Whether the race brings up its HUD and first-race guide; off for races nobody watches (results printed
-    // by the command line, balance runs), where a guide waiting to be read would freeze the race for good.
+    // Whether someone watches the race: only then come the first-race guide and the result popup, which pays
+    // into the player's save. Off for results printed by the command line and balance runs, where a guide
+    // waiting to be read would freeze the race for good and a thousand races would flood the save.
     bool showInterface = true;
 
     // Overrides of a race started from the command line or a balance run; set before the first frame.

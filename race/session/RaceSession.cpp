@@ -9,6 +9,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "foundation/boot/MyGame.h"
+#include "frontend/core/UIConst.h"
+#include "frontend/core/UIManager.h"
+#include "frontend/showroom/ModelShowManager.h"
 #include "race/car/Car.h"
 #include "race/manager/GameplayManager.h"
 #include "race/session/LocalDriver.h"
@@ -66,6 +70,20 @@ std::vector<RaceResult> Collect(const GameplayManager& gm) {
     return finished;
 }
 
+// The race takes the screens over from the start-up's splash, so the hand-over to the main menu never comes:
+// watched, the HUD as the loading page would bring it up; unwatched, no page at all.
+void ShowRaceScreens(bool showInterface) {
+    if (ModelShowManager* showroom = ModelShowManager::Instance) showroom->View(false);
+    UIManager* ui = MyGame::uiManager.get();
+    if (!ui) return;
+    ui->HideTopBar();
+    if (showInterface) {
+        ui->ShowPanel(UIConst::PANEL_GAME);
+    } else {
+        ui->removeScreen(ui->currentScreen());
+    }
+}
+
 }  // namespace
 
 bool RaceSession::Prepare(engine::World& world, const RaceOptions& options, std::string& error) {
@@ -85,6 +103,7 @@ bool RaceSession::Prepare(engine::World& world, const RaceOptions& options, std:
     gm->levelOverride = options.level;
     gm->rivalsFromAllCars = options.rivalsFromAllCars;
     gm->showInterface = options.showInterface;
+    ShowRaceScreens(options.showInterface);
     return true;
 }
 

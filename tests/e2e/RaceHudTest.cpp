@@ -2,55 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 
-#include <stb_image.h>
-
 #include "GameProcess.h"
+#include "ScreenShot.h"
 
 namespace cargame::testing {
 namespace {
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-class Shot {
-public:
-    explicit Shot(const std::filesystem::path& file) {
-        int channels = 0;
-        pixels_ = stbi_load(file.string().c_str(), &width, &height, &channels, 3);
-    }
-    ~Shot() {
-        if (pixels_) stbi_image_free(pixels_);
-    }
-    Shot(const Shot&) = delete;
-    Shot& operator=(const Shot&) = delete;
-    bool loaded() const { return pixels_ != nullptr; }
-    // (x, y) in reference units of the 1136 x 640 layout, origin at the bottom left like the interface.
-    Rgb At(double x, double y) const {
-        const int px = static_cast<int>(x * width / 1136.0);
-        const int py = height - 1 - static_cast<int>(y * height / 640.0);
-        const stbi_uc* p = pixels_ + (static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    // Colours (16 levels a channel) in a box of reference units.
-    int ColoursIn(double x0, double y0, double x1, double y1) const {
-        std::set<int> seen;
-        for (double y = y0; y < y1; y += 4)
-            for (double x = x0; x < x1; x += 4) {
-                const Rgb c = At(x, y);
-                seen.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
-            }
-        return static_cast<int>(seen.size());
-    }
-    int width = 0;
-    int height = 0;
-
-private:
-    stbi_uc* pixels_ = nullptr;
-};
 
 // The lane/trick button is blue, its face white; the boost button orange (or grey without stock).
 bool Bluish(Rgb c) { return c.b > 150 && c.b > c.r + 60; }
@@ -65,7 +23,7 @@ TEST(RaceHudTest, TheHudIsDrawnOverTheRaceFromTheCountdownToTheFinish) {
         std::filesystem::path(CARGAME_TEST_FIXTURES).parent_path() / "e2e" / "scripts" / "race_hud.txt";
     const GameRun run = RunGame(dir, {"--race", "--seed", "3", "--script", script.string(), "--data-dir", "data"});
     ASSERT_EQ(run.status, 0) << run.output;
-    for (const char* name : {"hud-countdown.png", "hud-mid.png", "hud-finish.png"}) {
+    for (const char* name : {"hud-countdown.png", "hud-mid.png"}) {
         SCOPED_TRACE(name);
         const Shot shot(dir / name);
         ASSERT_TRUE(shot.loaded());
@@ -84,6 +42,18 @@ TEST(RaceHudTest, TheHudIsDrawnOverTheRaceFromTheCountdownToTheFinish) {
         const Shot shot(dir / "hud-countdown.png");
         EXPECT_TRUE(Greyish(shot.At(1136 - 34 - 30, 28 + 108)));
         EXPECT_FALSE(Orange(shot.At(1136 - 34 - 30, 28 + 108)));
+    }
+    {
+        // At the finish the result card comes over the dimmed race: its orange header, white body, green OK.
+        const Shot shot(dir / "hud-finish.png");
+        ASSERT_TRUE(shot.loaded());
+        EXPECT_TRUE(Orange(shot.At(568 + 330, 530)));
+        const Rgb body = shot.At(260, 140);
+        EXPECT_GT(body.r + body.g + body.b, 700) << body.r << "," << body.g << "," << body.b;
+        const Rgb ok = shot.At(568 - 90, 94);
+        EXPECT_TRUE(ok.g > 150 && ok.g > ok.r + 60 && ok.g > ok.b + 40) << ok.r << "," << ok.g << "," << ok.b;
+        // The race still shows, dimmed, beside the card.
+        EXPECT_GE(shot.ColoursIn(20, 140, 190, 500), 4);
     }
     {
         // The guide dims the race and shows its tips.

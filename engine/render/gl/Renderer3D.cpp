@@ -168,7 +168,7 @@ void Renderer3D::Render(const Camera& camera, int width, int height) {
     frame.cameraPosition = eye.position();
     frame.cameraRight = eye.right();
     frame.cameraUp = eye.up();
-    if (const Light* sun = Light::sun()) {
+    if (const Light* sun = Light::sunFor(camera.cullingMask)) {
         frame.lightDirection = glm::normalize(sun->transform().forward());
         frame.lightColor = Rgb(sun->color) * sun->intensity;
     }

@@ -19,10 +19,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/render/Font.h"
+#include "engine/render/FramePasses.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/UIShaders.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -79,6 +81,7 @@ struct CachedText {
     TextLayoutResult result;
     bool valid = false;
     bool seen = false;
+    int canvasOrder = 0;  // of the canvas it was last drawn in: a pass prunes only the labels of its canvases
 };
 
 // The GL state the interface pass changes, read before and written back after.
@@ -224,7 +227,7 @@ struct UIRenderer::Impl {
     void Triangle(const Vertex& a, const Vertex& b, const Vertex& c);
     void AddImage(const UIDrawItem& item, const Image& image, const BatchKey& clip);
     void AddText(const UIDrawItem& item, const Text& text, const BatchKey& clip);
-    const TextLayoutResult& LayoutFor(const Text& text, const TextInputs& inputs);
+    const TextLayoutResult& LayoutFor(const Text& text, const TextInputs& inputs, int canvasOrder);
     void Draw();
 };
 
@@ -517,9 +520,10 @@ void UIRenderer::Impl::AddImage(const UIDrawItem& item, const Image& image, cons
     }
 }
 
-const TextLayoutResult& UIRenderer::Impl::LayoutFor(const Text& text, const TextInputs& in) {
+const TextLayoutResult& UIRenderer::Impl::LayoutFor(const Text& text, const TextInputs& in, int canvasOrder) {
     CachedText& cached = texts[&text];
     cached.seen = true;
+    cached.canvasOrder = canvasOrder;
     if (cached.valid && cached.inputs == in && cached.generation == atlas.generation()) return cached.result;
     cached.inputs = in;
     TextLayoutSettings settings;
@@ -592,7 +596,7 @@ void UIRenderer::Impl::AddText(const UIDrawItem& item, const Text& text, const B
     in.maxSize = text.resizeTextMaxSize;
     in.scale = scale;
 
-    const TextLayoutResult& laid = LayoutFor(text, in);
+    const TextLayoutResult& laid = LayoutFor(text, in, item.canvas ? item.canvas->sortingOrder : 0);
     if (laid.quads.empty()) return;
     drewText = true;
     BatchKey key = clip;
@@ -702,6 +706,10 @@ UIRenderer::UIRenderer() : impl_(std::make_unique<Impl>()) {}
 UIRenderer::~UIRenderer() = default;
 
 void UIRenderer::Render(int width, int height) {
+    Render(width, height, FramePass{});
+}
+
+void UIRenderer::Render(int width, int height, const FramePass& pass) {
     Impl& s = *impl_;
     s.stats = {};
     CanvasSystem* canvases = CanvasSystem::Find();
@@ -714,13 +722,16 @@ void UIRenderer::Render(int width, int height) {
         s.screenWidth = width;
         s.screenHeight = height;
         std::vector<UIDrawItem> items;
-        canvases->CollectDrawList(items);
-        for (auto& [graphic, cached] : s.texts) cached.seen = false;
+        canvases->CollectDrawList(items, [&pass](int order) { return pass.Includes(order); });
+        for (auto& [graphic, cached] : s.texts)
+            if (pass.Includes(cached.canvasOrder)) cached.seen = false;
         const std::uint64_t generation = s.atlas.generation();
         s.BuildGeometry(items);
         // A full atlas starts over mid-frame, which moves the glyphs of labels laid out before it.
         if (s.drewText && s.atlas.generation() != generation) s.BuildGeometry(items);
-        std::erase_if(s.texts, [](const auto& entry) { return !entry.second.seen; });
+        std::erase_if(s.texts, [&pass](const auto& entry) {
+            return !entry.second.seen && pass.Includes(entry.second.canvasOrder);
+        });
         std::erase_if(s.textures, [](const auto& entry) {
             if (!entry.second.owner.expired()) return false;
             glDeleteTextures(1, &entry.second.name);

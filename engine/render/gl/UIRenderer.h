@@ -4,6 +4,7 @@
 
 namespace engine {
 
+struct FramePass;
 class FontLibrary;
 class GlyphAtlas;
 
@@ -23,6 +24,8 @@ public:
     UIRenderer& operator=(const UIRenderer&) = delete;
 
     void Render(int width, int height);
+    // Only the canvases of an interface pass of the frame (see PlanFramePasses).
+    void Render(int width, int height, const FramePass& pass);
 
     // Deletes the GL objects while their context is still current (before it is destroyed); the next Render
     // makes them again.

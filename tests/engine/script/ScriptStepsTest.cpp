@@ -187,6 +187,28 @@ TEST_F(ScriptStepsTest, WaitUntilVisibleWaitsForTheObjectOrFailsAfterItsTimeout)
               "script t.txt:2: wait-until-visible Canvas/Popup 0.5: not visible within 0.5 s (inactive)");
 }
 
+TEST_F(ScriptStepsTest, ClickUntilHiddenTapsUntilTheObjectGoesAwayOrTimesOut) {
+    int clicks = 0;
+    Button* tap = CountingButton("Tap", {500, 300}, {200, 100}, clicks);
+    // A "tap to continue" screen that needs three taps.
+    tap->onClick.AddListener([&clicks, tap] {
+        if (clicks == 3) tap->gameObject()->SetActive(false);
+    });
+    ScriptRunner& runner = Run("click-until-hidden Canvas/Tap 10\nexpect-hidden Canvas/Tap\n");
+    StepUntilDone(runner, 1200);
+    EXPECT_EQ(runner.state(), ScriptRunner::State::Passed) << runner.failure();
+    EXPECT_EQ(clicks, 3);
+
+    int stubborn = 0;
+    CountingButton("Stubborn", {200, 300}, {100, 100}, stubborn);
+    ScriptRunner& late = Run("click-until-hidden Canvas/Stubborn 1.2");
+    StepUntilDone(late, 1200);
+    EXPECT_EQ(late.state(), ScriptRunner::State::Failed);
+    EXPECT_EQ(late.failure(),
+              "script t.txt:1: click-until-hidden Canvas/Stubborn 1.2: still visible after 1.2 s of clicking");
+    EXPECT_EQ(stubborn, 3) << "a click every half second";
+}
+
 TEST_F(ScriptStepsTest, AHeadlessScreenshotIsSkippedWithANote) {
     std::vector<std::string> lines;
     Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });

@@ -27,9 +27,9 @@ constexpr const char* kFile = "AssetsBundle/Data.json";
 TEST(GameDBContent, RealDatabaseLoadsWithEveryList) {
     const std::shared_ptr<GameDB> db = LoadRealGameDB();
     ASSERT_NE(db, nullptr);
-    EXPECT_EQ(db->strTable.size(), 181u);
-    EXPECT_EQ(db->StrTableOf(LanguageType::English).size(), 181u);
-    EXPECT_EQ(db->StrTableOf(LanguageType::Chinese).size(), 181u);
+    EXPECT_EQ(db->strTable.size(), 184u);
+    EXPECT_EQ(db->StrTableOf(LanguageType::English).size(), 184u);
+    EXPECT_EQ(db->StrTableOf(LanguageType::Chinese).size(), 184u);
     EXPECT_GE(db->DBGameConsts.size(), 1u);
     EXPECT_EQ(db->DBCurrencys.size(), 5u);
     EXPECT_EQ(db->DBChests.size(), 7u);
@@ -156,10 +156,10 @@ const BrokenCase kBrokenCases[] = {
      "DBCarUpgrades[4]: field 'level': duplicate key 2 (first at row 1)"},
     {"DuplicateMission", [](engine::Json& j) { j["DBMissions"][3]["id"] = 1; },
      "DBMissions[3]: field 'id': duplicate key 1 (first at row 0)"},
-    {"StringTableTooShort", [](engine::Json& j) { j["strTable"]["Chinese"].erase(180); },
-     "strTable.Chinese: 180 entries, expected 181"},
+    {"StringTableTooShort", [](engine::Json& j) { j["strTable"]["Chinese"].erase(183); },
+     "strTable.Chinese: 183 entries, expected 184"},
     {"StringTableTooLong", [](engine::Json& j) { j["strTable"]["English"].push_back("extra"); },
-     "strTable.English: 182 entries, expected 181"},
+     "strTable.English: 185 entries, expected 184"},
     {"StringTableLanguageMissing", [](engine::Json& j) { j["strTable"].erase("English"); },
      "strTable: missing the English table"},
     {"StringTableNotText", [](engine::Json& j) { j["strTable"]["English"][68] = 7; },

@@ -21,13 +21,17 @@
 #include "foundation/boot/MySceneManager.h"
 #include "foundation/state/GameData.h"
 #include "frontend/core/RepeatButton.h"
+#include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
 #include "frontend/game/PanelGame.h"
+#include "frontend/loading/PanelLoading.h"
+#include "frontend/showroom/ModelShowManager.h"
 #include "support/ShippedGame.h"
 #include "race/car/Car.h"
 #include "race/control/CarController.h"
 #include "race/manager/GameplayManager.h"
 #include "race/session/LocalDriver.h"
+#include "race/session/RaceSession.h"
 
 namespace cargame::testing {
 namespace {
@@ -43,7 +47,10 @@ protected:
     void SetUp() override {
         engine::Input::SetScreenSize(1136, 640);
         ASSERT_TRUE(cargame::testing::BootShippedGame(world, 3, kFrame));
-        ASSERT_TRUE(world.scenes().LoadScene("SCENE_1"));
+        RaceOptions race;
+        race.scene = "SCENE_1";
+        std::string error;
+        ASSERT_TRUE(RaceSession::Prepare(world, race, error)) << error;
         Step();
         gm = GameplayManager::Instance;
         ASSERT_NE(gm, nullptr);
@@ -291,13 +298,28 @@ TEST_F(PanelGameTest, WithTheAutopilotDrivingTheGuideIsNotShownNorRecorded) {
     EXPECT_FALSE(MyGame::data->IsControlGuideFinished());
 }
 
+TEST_F(PanelGameTest, TheHudHidesTheMenusTopBar) {
+    GameObject* topBar = MyGame::uiManager->topBar() ? MyGame::uiManager->topBar()->gameObject() : nullptr;
+    ASSERT_NE(topBar, nullptr);
+    MyGame::uiManager->ShowTopBar();
+    ASSERT_TRUE(topBar->activeSelf());
+    MyGame::uiManager->ShowPanel(UIConst::PANEL_GAME);
+    EXPECT_FALSE(topBar->activeSelf());
+}
+
 TEST_F(PanelGameTest, BackLeavesTheRaceForTheMenus) {
+    PanelLoading::isGame2Menu = false;
     Click(Find("Buttons/Button_Back"));
     Step();
     EXPECT_EQ(GameplayManager::Instance, nullptr) << "the race scene is gone";
     EXPECT_EQ(MySceneManager::GetCurrentScene(), "Empty");
     EXPECT_FALSE(panel->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_TRUE(PanelLoading::isGame2Menu) << "the loading page knows the way back is no way in";
+    EXPECT_TRUE(ModelShowManager::Instance->gameObject()->activeSelf()) << "the showroom is back";
+    ASSERT_NE(MyGame::uiManager->currentScreen(), nullptr);
+    EXPECT_EQ(MyGame::uiManager->currentScreen()->gameObject()->name(), UIConst::PANEL_MAIN);
+    PanelLoading::isGame2Menu = false;
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "foundation/db/Enums.h"
+#include "frontend/core/IScreen.h"
+#include "progression/items/CommonItemData.h"
+
+namespace engine {
+class Button;
+class Image;
+}  // namespace engine
+
+namespace cargame {
+
+// Opens a chest ("Popup_ChestShow"): grants its rewards at once, then runs the presentation on the chest stage,
+// one card per tap, and closes itself when the stage is done.
+class PopupChestShow : public IScreen {
+public:
+    struct Data : ScreenData {
+        ChestID id;
+        explicit Data(ChestID id) : id(id) {}
+    };
+
+    void Init(engine::GameObject* item) override;
+    // Requires a PopupChestShow::Data.
+    void InitValue(const ScreenData* data) override;
+    void Show() override {}
+    void Hide() override {}
+
+    engine::Button* buttonAny = nullptr;
+    // The dimmed menu under the stage.
+    engine::Image* imageMask = nullptr;
+
+    void OnEnable() override;
+
+private:
+    // Without a stage the rewards are listed in the item popup instead.
+    void ShowWithoutStage(const std::vector<CommonItemData>& rewards);
+};
+
+}  // namespace cargame

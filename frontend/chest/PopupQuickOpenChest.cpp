@@ -1,0 +1,167 @@
+#include "frontend/chest/PopupQuickOpenChest.h"
+
+#include <string>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/boot/MyGame.h"
+#include "foundation/state/GameData.h"
+#include "foundation/strings/StrData.h"
+#include "frontend/core/SpriteManager.h"
+#include "frontend/core/UIConst.h"
+#include "frontend/core/UIManager.h"
+#include "frontend/core/UIUtils.h"
+#include "platform/ads/AdsManager.h"
+#include "platform/sound/SoundManager.h"
+#include "progression/chests/ChestData.h"
+
+namespace cargame {
+
+ENGINE_REGISTER_COMPONENT(PopupQuickOpenChest);
+
+namespace {
+
+void SetCaption(engine::Text* text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+
+void SetShown(engine::Component* element, bool shown) {
+    if (element) element->gameObject()->SetActive(shown);
+}
+
+void PlayButtonSound() {
+    if (MyGame::soundManager) MyGame::soundManager->playButtonDefault();
+}
+
+}  // namespace
+
+void PopupQuickOpenChest::Init(engine::GameObject* item) {
+    textTitle = UIUtils::getComponent<engine::Text>(item, "Text_Title");
+    textGemOpen = UIUtils::getComponent<engine::Text>(item, "Button_Gem/Text");
+    textCountDown = UIUtils::getComponent<engine::Text>(item, "Countdown/Text_Time");
+    textGemCount = UIUtils::getComponent<engine::Text>(item, "Button_Gem/Text_Gem");
+    textVideoOpen = UIUtils::getComponent<engine::Text>(item, "Button_Video/Text");
+    textWatchVideo = UIUtils::getComponent<engine::Text>(item, "Button_Video/Text_Video");
+    textCancel = UIUtils::getComponent<engine::Text>(item, "Button_Cancel/Text");
+    buttonBack = UIUtils::getComponent<engine::Button>(item, "Button_Back");
+    buttonGem = UIUtils::getComponent<engine::Button>(item, "Button_Gem");
+    buttonVideo = UIUtils::getComponent<engine::Button>(item, "Button_Video");
+    buttonCancel = UIUtils::getComponent<engine::Button>(item, "Button_Cancel");
+    imageChest = UIUtils::getComponent<engine::Image>(item, "Image_Chest");
+    textChestName = UIUtils::getComponent<engine::Text>(item, "Text_Name");
+
+    SetCaption(textTitle, StrData::GetStr(STR::SPEEDUP));
+    SetCaption(textGemOpen, StrData::GetStr(STR::OPEN_NOW));
+    SetCaption(textCancel, StrData::GetStr(STR::CANCEL));
+    // The template's caption, in the player's language.
+    SetCaption(textWatchVideo, StrData::GetStr(STR::WATCHVIDEO));
+
+    if (TimerManager* clock = TimerManager::Instance) {
+        clock_ = clock;
+        countdown_ = clock->AddOnUpdate([self = engine::Ref<PopupQuickOpenChest>(this)] {
+            if (self && self->gameObject()->activeInHierarchy()) self->ShowCountdown();
+        });
+    }
+    if (buttonBack) buttonBack->onClick.AddListener([this] { OnBack(); });
+    if (buttonCancel) buttonCancel->onClick.AddListener([this] { OnBack(); });
+    if (buttonGem) buttonGem->onClick.AddListener([this] { OnGem(); });
+    if (buttonVideo) buttonVideo->onClick.AddListener([this] { OnVideo(); });
+}
+
+void PopupQuickOpenChest::OnDestroy() {
+    if (TimerManager* clock = clock_.get()) clock->RemoveOnUpdate(countdown_);
+}
+
+void PopupQuickOpenChest::InitValue(const ScreenData* data) {
+    m_Data = DataAs<Data>(data);
+}
+
+void PopupQuickOpenChest::Show() {
+    ShowHint();
+    UpdateView();
+}
+
+void PopupQuickOpenChest::ShowHint() {
+    if (!MyGame::data) return;
+    if (!MyGame::data->IsChestQuickOpenOnce()) {
+        if (!effectHint && buttonGem) {
+            effectHint = UIManager::loadEffect(buttonGem->gameObject(), UIConst::EFFECT_HINT);
+            // Behind the caption and the price.
+            if (effectHint) effectHint->SetSiblingIndex(0);
+        }
+    } else if (engine::GameObject* glow = effectHint.get()) {
+        engine::Destroy(glow);
+        effectHint = nullptr;
+    }
+}
+
+void PopupQuickOpenChest::UpdateView() {
+    if (m_Data && MyGame::chests) {
+        const ChestData& chests = *MyGame::chests;
+        SetCaption(textChestName, chests.GetName(m_Data->id));
+        if (imageChest && SpriteManager::instance)
+            imageChest->sprite = SpriteManager::instance->GetSprite(chests.GetIcon(m_Data->id));
+    }
+    ShowCountdown();
+    const bool video = AdsManager::CanShow();
+    SetShown(buttonVideo, video);
+    SetShown(buttonCancel, !video);
+}
+
+void PopupQuickOpenChest::ShowCountdown() {
+    if (!m_Data || !MyGame::chests) return;
+    const ChestData& chests = *MyGame::chests;
+    const ChestID id = m_Data->id;
+    SetCaption(textCountDown, chests.GetRemainingTime(id));
+    SetCaption(textVideoOpen, StrData::GetStr(chests.GetVideoButtonKey(id)));
+    SetCaption(textGemCount, std::to_string(chests.GetNeedGemForQuickOpen(id)));
+}
+
+void PopupQuickOpenChest::OnBack() {
+    if (MyGame::soundManager) MyGame::soundManager->playSound(SoundType::Back);
+    Remove();
+}
+
+void PopupQuickOpenChest::OnGem() {
+    if (!m_Data || !MyGame::data || !MyGame::chests) return;
+    GameData& data = *MyGame::data;
+    if (!data.IsChestQuickOpenOnce()) data.FirstQuickOpenChest();
+    PlayButtonSound();
+    const int need = MyGame::chests->GetNeedGemForQuickOpen(m_Data->id);
+    if (data.GetCurrency(CurrencyID::GEM) < need) {
+        if (UIManager* manager = UIManager::Instance()) manager->ShowMessage(StrData::GetStr(STR::INSUFFICIENT_GEM));
+        return;
+    }
+    // The opener empties the slot and starts the presentation; the price is taken once that is under way.
+    const Data opened = *m_Data;
+    Remove();
+    opened.Open();
+    data.ConsumeCurrency(CurrencyID::GEM, need);
+}
+
+void PopupQuickOpenChest::OnVideo() {
+    PlayButtonSound();
+    AdsManager::Show([self = engine::Ref<PopupQuickOpenChest>(this)] {
+        if (self) self->WatchVideoFinished();
+    });
+}
+
+void PopupQuickOpenChest::WatchVideoFinished() {
+    if (!m_Data || !MyGame::data || !MyGame::chests) return;
+    const ChestData& chests = *MyGame::chests;
+    const int minutes = chests.WatchVideoMinusMinutes();
+    if (minutes > 0 && minutes < chests.GetRemainingMinutes(m_Data->id)) {
+        MyGame::data->MinusChestTime(m_Data->id, minutes);
+        UpdateView();
+        return;
+    }
+    const Data opened = *m_Data;
+    Remove();
+    opened.Open();
+}
+
+}  // namespace cargame

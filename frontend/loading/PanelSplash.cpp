@@ -1,0 +1,47 @@
+#include "frontend/loading/PanelSplash.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "foundation/boot/MyGame.h"
+#include "foundation/state/GameData.h"
+#include "frontend/core/UIConst.h"
+#include "frontend/core/UIManager.h"
+#include "frontend/core/UITweens.h"
+#include "frontend/core/UIUtils.h"
+#include "frontend/showroom/ModelShowManager.h"
+
+namespace cargame {
+
+ENGINE_REGISTER_COMPONENT(PanelSplash);
+
+void PanelSplash::Init(engine::GameObject* item) {
+    group = UIUtils::getComponent<engine::CanvasGroup>(item, "Group");
+}
+
+void PanelSplash::Show() {
+    // Offline the game goes straight in (an online start would log in to the server first).
+    EnterGame();
+}
+
+void PanelSplash::EnterGame() {
+    if (ModelShowManager* showroom = ModelShowManager::Instance; showroom && MyGame::data)
+        showroom->ShowCar(MyGame::data->GetUsedCarID());
+    auto toMainMenu = [this] {
+        UIManager* ui = UIManager::Instance();
+        if (ui && ui->currentScreen() == this) ui->ShowPanel(UIConst::PANEL_MAIN);
+    };
+    if (!group) {
+        engine::Tween::DelayedCall(kHoldSeconds + kFadeSeconds, toMainMenu).SetTarget(*this);
+        return;
+    }
+    UITweens::FadeGroup(*group, 1, kFadedAlpha, kFadeSeconds, kHoldSeconds).OnComplete(toMainMenu);
+}
+
+void PanelSplash::OnDisable() {
+    // Another page took over: the hand-over to the main menu must not come after it.
+    if (group) engine::Tween::Kill(*group);
+    engine::Tween::Kill(*this);
+}
+
+}  // namespace cargame

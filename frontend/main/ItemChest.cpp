@@ -1,0 +1,30 @@
+#include "frontend/main/ItemChest.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/strings/StrData.h"
+#include "frontend/core/UIUtils.h"
+#include "frontend/main/MenuUI.h"
+
+namespace cargame {
+
+using engine::Text;
+
+void ItemChest::InitChest(engine::GameObject* item, const std::string& waitingRoot, STR title) {
+    textTitleWait = UIUtils::getComponent<Text>(item, waitingRoot + "/Text_Title");
+    textTitleNow = UIUtils::getComponent<Text>(item, "Button_Open/Text_Title");
+    textOpenNow = UIUtils::getComponent<Text>(item, "Button_Open/Open/Text");
+    buttonOpen = UIUtils::getComponent<engine::Button>(item, "Button_Open");
+    imageIcon = UIUtils::getComponent<engine::Image>(item, "Image_Icon");
+
+    MenuUI::SetText(textTitleWait, StrData::GetStr(title));
+    MenuUI::SetText(textTitleNow, StrData::GetStr(title));
+    MenuUI::SetText(textOpenNow, StrData::GetStr(STR::OPEN_NOW));
+    MenuUI::OnClick(buttonOpen, [this] {
+        MenuUI::PlayButtonSound();
+        if (onOpen) onOpen(id);
+    });
+}
+
+}  // namespace cargame

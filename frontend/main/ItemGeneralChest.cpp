@@ -1,0 +1,77 @@
+#include "frontend/main/ItemGeneralChest.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/boot/MyGame.h"
+#include "foundation/state/GameData.h"
+#include "foundation/strings/StrData.h"
+#include "frontend/core/UIUtils.h"
+#include "frontend/main/MenuUI.h"
+#include "progression/chests/ChestData.h"
+
+namespace cargame {
+
+ENGINE_REGISTER_COMPONENT(ItemGeneralChest);
+
+using engine::Button;
+using engine::Text;
+
+void ItemGeneralChest::Init(engine::GameObject* item) {
+    countdown = UIUtils::getChildObject(item, "Countdown");
+    buttonActive = UIUtils::getComponent<Button>(item, "Button_Active");
+    buttonOpen = UIUtils::getComponent<Button>(item, "Button_Open");
+    buttonQuick = UIUtils::getComponent<Button>(item, "Button_Quick");
+    imageIcon = UIUtils::getComponent<engine::Image>(item, "Image_Icon");
+    textCountDown = UIUtils::getComponent<Text>(item, "Countdown/Text_Time");
+    textOpenNow = UIUtils::getComponent<Text>(item, "Button_Open/Open/Text");
+    textQuick = UIUtils::getComponent<Text>(item, "Button_Quick/Text");
+    effectActive = UIUtils::getChildObject(item, "Image_Icon/Effect_baoxiang");
+    animShake = UIUtils::getComponent<engine::Animator>(item, "Image_Icon");
+    animActive = UIUtils::getComponent<engine::Animator>(item, "Button_Active");
+
+    MenuUI::SetText(textOpenNow, StrData::GetStr(STR::OPEN_NOW));
+    MenuUI::OnClick(buttonActive, [this] {
+        MenuUI::PlayButtonSound();
+        if (onActive) onActive(index);
+    });
+    MenuUI::OnClick(buttonOpen, [this] {
+        MenuUI::PlayButtonSound();
+        if (onOpen) onOpen(index, id);
+    });
+    MenuUI::OnClick(buttonQuick, [this] {
+        if (onQuick) onQuick(index, id);
+    });
+}
+
+void ItemGeneralChest::InitValue(const ScreenData* aData) {
+    const Data& data = DataAs<Data>(aData);
+    id = data.id;
+    index = data.index;
+    const ChestData* chests = MyGame::chests;
+    const GameData* state = MyGame::data;
+    if (!chests || !state) return;
+
+    const bool empty = ChestData::IsNone(id);
+    const bool opening = !empty && chests->IsOpening(index);
+    const bool ready = opening && chests->IsTimeout(id);
+    const bool busy = state->HasGeneralChestOpening();
+
+    if (imageIcon) MenuUI::SetShown(imageIcon->gameObject(), !empty);
+    MenuUI::SetChestIcon(imageIcon, id);
+    MenuUI::SetShown(countdown, opening && !ready);
+    MenuUI::SetShown(buttonQuick, opening && !ready);
+    MenuUI::SetShown(buttonOpen, ready);
+    const bool canActivate = !empty && !opening && !busy;
+    MenuUI::SetShown(buttonActive, canActivate);
+    MenuUI::SetShown(effectActive, canActivate);
+    // The chest shakes when it can be opened; the activate button pulses while it can be used.
+    MenuUI::SetTrigger(animShake, ready ? kPlay : kStop, ready ? kStop : kPlay);
+    MenuUI::SetTrigger(animActive, opening || busy ? kStop : kPlay, opening || busy ? kPlay : kStop);
+    if (opening && !ready) MenuUI::SetText(textCountDown, chests->GetRemainingTime(id));
+    MenuUI::SetText(textQuick, StrData::GetStr(STR::QUICKOPEN));
+}
+
+}  // namespace cargame

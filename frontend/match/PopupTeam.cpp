@@ -1,0 +1,29 @@
+#include "frontend/match/PopupTeam.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "foundation/strings/StrData.h"
+#include "frontend/core/UITweens.h"
+#include "frontend/core/UIUtils.h"
+
+namespace cargame {
+
+ENGINE_REGISTER_COMPONENT(PopupTeam);
+
+void PopupTeam::Init(engine::GameObject* item) {
+    info = UIUtils::getChildObject(item, "Info");
+    buttonAccept = UIUtils::getComponent<engine::Button>(item, "Info/Button_Accept");
+    if (auto* title = UIUtils::getComponent<engine::Text>(item, "Info/Text_Title"))
+        title->SetText(StrData::GetStr(STR::STAFF));
+    if (auto* accept = UIUtils::getComponent<engine::Text>(item, "Info/Button_Accept/Text"))
+        accept->SetText(StrData::GetStr(STR::OK));
+    if (buttonAccept) buttonAccept->onClick.AddListener([this] { Remove(); });
+}
+
+void PopupTeam::Show() {
+    if (info) UITweens::ScaleFrom(info->transform(), 0, 1, kCardInDuration);
+}
+
+}  // namespace cargame
