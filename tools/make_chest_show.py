@@ -551,7 +551,7 @@ def chest_show_popup():
         node("Mask", FULL, [image("White", "#060a1cb8")]),
         node("Button_Any", FULL, [image(None, "#00000000", True), {"type": "Button", "transition": "None"}]),
         # Over the stage (its camera draws after the canvases below order 11), under nothing that takes taps.
-        node("Text_Hint", at([0.5, 1], [0.5, 1], [0, -22], [420, 40]), [
+        node("Text_Hint", at([0.5, 1], [0.5, 1], [0, -66], [420, 40]), [
             {"type": "Canvas", "overrideSorting": True, "sortingOrder": 12},
             {"type": "Text", "text": "Tap to continue", "font": "DejaVu Sans", "fontSize": 26, "color": "#ffffff",
              "alignment": "MiddleCenter", "raycastTarget": False, "fontStyle": "Bold"},

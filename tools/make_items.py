@@ -14,7 +14,7 @@ pips = node("Level", at([0.5, 0], [0.5, 0], [0, -4], [90, 14]), None, [
     for i in range(5)], active=False)
 rank_icon = node("Item_RankIcon", centred([0, 0], [96, 110]), None, [
     node("Image_Icon", centred([0, 10], [64, 64]), [image("rank_none", preserveAspect=True)]),
-    label("Text_Name", at([0.5, 0], [0.5, 1], [0, -14], [160, 26]), "", 18),
+    label("Text_Name", at([0.5, 0], [0.5, 1], [0, 16], [160, 26]), "", 18),
     pips,
 ])
 write_ui("Items/Item_RankIcon.json", rank_icon)
