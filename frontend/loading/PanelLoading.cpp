@@ -79,8 +79,14 @@ void PanelLoading::LoadGame() {
 
 engine::Coroutine PanelLoading::DoLoadGame() {
     m_loadingProgress = 0;
-    loading = MySceneManager::LoadSceneAsync(PickRaceScene());
-    if (!loading) co_return;
+    const SceneID scene = PickRaceScene();
+    loading = MySceneManager::LoadSceneAsync(scene);
+    if (!loading) {
+        // Never leave the player on a page that waits for nothing.
+        engine::Log::Error("the race scene '" + std::string(engine::EnumToName(scene)) + "' could not be started");
+        if (UIManager* ui = UIManager::Instance()) ui->BackMainMenu();
+        co_return;
+    }
     // The race scene switches in only once the bar's two seconds are up, so its start sequence is not spent
     // behind this page however fast the scene was read.
     loading->allowSceneActivation = false;
