@@ -54,9 +54,10 @@ void ItemGeneralChest::InitValue(const ScreenData* aData) {
     const GameData* state = MyGame::data;
     if (!chests || !state) return;
 
-    const bool empty = ChestData::IsNone(id);
-    const bool opening = !empty && chests->IsOpening(index);
-    const bool ready = opening && chests->IsTimeout(id);
+    const ChestSlotState slot = ChestData::IsNone(id) ? ChestSlotState::Empty : chests->GetSlotState(index);
+    const bool empty = slot == ChestSlotState::Empty;
+    const bool ready = slot == ChestSlotState::Ready;
+    const bool opening = ready || slot == ChestSlotState::Opening;
     const bool busy = state->HasGeneralChestOpening();
 
     if (imageIcon) MenuUI::SetShown(imageIcon->gameObject(), !empty);
