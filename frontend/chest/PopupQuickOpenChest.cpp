@@ -127,20 +127,20 @@ void PopupQuickOpenChest::OnBack() {
 }
 
 void PopupQuickOpenChest::OnGem() {
-    if (!m_Data || !MyGame::data || !MyGame::chests) return;
-    GameData& data = *MyGame::data;
-    if (!data.IsChestQuickOpenOnce()) data.FirstQuickOpenChest();
+    if (!m_Data || !MyGame::chests) return;
     PlayButtonSound();
-    const int need = MyGame::chests->GetNeedGemForQuickOpen(m_Data->id);
-    if (data.GetCurrency(CurrencyID::GEM) < need) {
+    // The opener empties the slot and starts the presentation; the chest rules take the price once that is
+    // under way, and refuse a stale offer.
+    const Data offer = *m_Data;
+    const auto outcome = MyGame::chests->QuickOpenGeneralChest(offer.index, [this, &offer](ChestID) {
+        Remove();
+        offer.Open();
+    });
+    if (outcome.result == ChestData::QuickOpenResult::NotEnoughGems) {
         if (UIManager* manager = UIManager::Instance()) manager->ShowMessage(StrData::GetStr(STR::INSUFFICIENT_GEM));
-        return;
+    } else if (outcome.result == ChestData::QuickOpenResult::NotOpening) {
+        Remove();
     }
-    // The opener empties the slot and starts the presentation; the price is taken once that is under way.
-    const Data opened = *m_Data;
-    Remove();
-    opened.Open();
-    data.ConsumeCurrency(CurrencyID::GEM, need);
 }
 
 void PopupQuickOpenChest::OnVideo() {
@@ -151,17 +151,13 @@ void PopupQuickOpenChest::OnVideo() {
 }
 
 void PopupQuickOpenChest::WatchVideoFinished() {
-    if (!m_Data || !MyGame::data || !MyGame::chests) return;
-    const ChestData& chests = *MyGame::chests;
-    const int minutes = chests.WatchVideoMinusMinutes();
-    if (minutes > 0 && minutes < chests.GetRemainingMinutes(m_Data->id)) {
-        MyGame::data->MinusChestTime(m_Data->id, minutes);
-        UpdateView();
-        return;
-    }
-    const Data opened = *m_Data;
-    Remove();
-    opened.Open();
+    if (!m_Data || !MyGame::chests) return;
+    const Data offer = *m_Data;
+    const auto outcome = MyGame::chests->WatchedVideoForGeneralChest(offer.index, [this, &offer](ChestID) {
+        Remove();
+        offer.Open();
+    });
+    if (outcome.result == ChestData::VideoResult::Shortened) UpdateView();
 }
 
 }  // namespace cargame

@@ -176,7 +176,7 @@ ChestID ChestData::OpenGeneralChest(int slot) {
     return id;
 }
 
-ChestData::QuickOpen ChestData::QuickOpenGeneralChest(int slot) {
+ChestData::QuickOpen ChestData::QuickOpenGeneralChest(int slot, const Opener& open) {
     QuickOpen outcome;
     outcome.id = OpeningChestIn(slot);
     if (IsNone(outcome.id)) return outcome;
@@ -186,13 +186,16 @@ ChestData::QuickOpen ChestData::QuickOpenGeneralChest(int slot) {
         outcome.result = QuickOpenResult::NotEnoughGems;
         return outcome;
     }
-    data.ResetGeneralChest(slot);
+    if (!OpenEarly(slot, outcome.id, open)) {
+        outcome.result = QuickOpenResult::NotOpening;
+        return outcome;
+    }
     data.ConsumeCurrency(CurrencyID::GEM, outcome.price);
     outcome.result = QuickOpenResult::Opened;
     return outcome;
 }
 
-ChestData::Video ChestData::WatchedVideoForGeneralChest(int slot) {
+ChestData::Video ChestData::WatchedVideoForGeneralChest(int slot, const Opener& open) {
     Video outcome;
     outcome.id = OpeningChestIn(slot);
     if (IsNone(outcome.id)) return outcome;
@@ -201,9 +204,17 @@ ChestData::Video ChestData::WatchedVideoForGeneralChest(int slot) {
         outcome.result = VideoResult::Shortened;
         return outcome;
     }
-    data.ResetGeneralChest(slot);
-    outcome.result = VideoResult::Opened;
+    outcome.result = OpenEarly(slot, outcome.id, open) ? VideoResult::Opened : VideoResult::NotOpening;
     return outcome;
+}
+
+bool ChestData::OpenEarly(int slot, ChestID id, const Opener& open) {
+    if (open) {
+        open(id);
+    } else {
+        data.ResetGeneralChest(slot);
+    }
+    return IsNone(OpeningChestIn(slot));
 }
 
 }  // namespace cargame

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,9 +115,12 @@ public:
         ChestID id = ChestID::NONE;
         int price = 0;
     };
+    // What opens a chest bought early: the screen that empties the slot and starts the presentation. Without
+    // one the slot is simply emptied; an opener that leaves the chest in its slot (a stale offer) opens nothing.
+    using Opener = std::function<void(ChestID)>;
     // Opens the opening chest of `slot` at once for GetNeedGemForQuickOpen gems. Records the first use of the
-    // quick open (even when the gems are short). The slot is emptied first, then the gems are taken.
-    QuickOpen QuickOpenGeneralChest(int slot);
+    // quick open (even when the gems are short). The chest is opened first, then the gems are taken.
+    QuickOpen QuickOpenGeneralChest(int slot, const Opener& open = {});
 
     enum class VideoResult {
         Shortened,   // the wait shrank by WATCH_VIDEO_MINUS_MINUTES
@@ -128,7 +132,7 @@ public:
         ChestID id = ChestID::NONE;
     };
     // After a rewarded video watched to the end for the opening chest of `slot`.
-    Video WatchedVideoForGeneralChest(int slot);
+    Video WatchedVideoForGeneralChest(int slot, const Opener& open = {});
 
     int WatchVideoMinusMinutes() const { return watchVideoMinusMinutes; }
 
@@ -136,6 +140,8 @@ private:
     ChestTimer TimerOf(ChestID id) const;
     // The kind in `slot` when it is the opening slot; NONE otherwise.
     ChestID OpeningChestIn(int slot) const;
+    // Runs the opener (or empties the slot); true when the chest has left its slot.
+    bool OpenEarly(int slot, ChestID id, const Opener& open);
 
     static std::vector<DBChestReward> WithRewardItems(const std::vector<DBChestReward>& rows);
     static std::map<ChestID, DBChest> ByKind(const std::vector<DBChest>& rows);

@@ -109,6 +109,20 @@ TEST_F(PopupQuickOpenChestTest, TooFewGemsShowTheNoticeSpendNothingKeepThePopupA
     EXPECT_EQ(popup->effectHint.get(), nullptr);
 }
 
+TEST_F(PopupQuickOpenChestTest, AnOfferWhoseChestHasGoneClosesAndCostsNothing) {
+    OpeningChest(ChestID::GOLD, 60);
+    SetGems(500);
+    ASSERT_NE(ShowQuickOpen(ChestID::GOLD), nullptr);
+    // Opened another way while the offer was up.
+    data->ResetGeneralChest(0);
+    Click(Named("Button_Gem"));
+
+    EXPECT_FALSE(PopupShown());
+    EXPECT_TRUE(openings.empty());
+    EXPECT_EQ(data->GetCurrency(CurrencyID::GEM), 500);
+    EXPECT_FALSE(stage->IsShowing());
+}
+
 TEST_F(PopupQuickOpenChestTest, AVideoOpensTheChestWhenNoMoreThanItsMinutesRemainAndShortensTheWaitOtherwise) {
     const int minus = chests->WatchVideoMinusMinutes();
     ASSERT_GT(minus, 0);

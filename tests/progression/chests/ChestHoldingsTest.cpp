@@ -259,6 +259,27 @@ TEST_F(ChestHoldingsTest, QuickOpenOfAReadyChestIsFree) {
     EXPECT_EQ(data->GetCurrency(CurrencyID::GEM), 7);
 }
 
+TEST_F(ChestHoldingsTest, QuickOpenRunsItsOpenerBeforeThePriceAndChargesNothingWhenTheOpenerRefuses) {
+    OpeningWithMinutesLeft(ChestID::GOLD, 0, 100);
+    SetGems(50);
+    int gemsWhileOpening = -1;
+    const auto opened = chests->QuickOpenGeneralChest(0, [&](ChestID id) {
+        EXPECT_EQ(id, ChestID::GOLD);
+        gemsWhileOpening = data->GetCurrency(CurrencyID::GEM);
+        data->ResetGeneralChest(0);
+    });
+    EXPECT_EQ(opened.result, ChestData::QuickOpenResult::Opened);
+    EXPECT_EQ(gemsWhileOpening, 50) << "the chest opens, then the price is taken";
+    EXPECT_EQ(data->GetCurrency(CurrencyID::GEM), 30);
+
+    // An opener that leaves the chest where it is (an offer for a slot that changed) costs nothing.
+    OpeningWithMinutesLeft(ChestID::GOLD, 0, 100);
+    const auto refused = chests->QuickOpenGeneralChest(0, [](ChestID) {});
+    EXPECT_EQ(refused.result, ChestData::QuickOpenResult::NotOpening);
+    EXPECT_EQ(data->GetCurrency(CurrencyID::GEM), 30);
+    EXPECT_EQ(chests->GetSlotState(0), State::Opening);
+}
+
 TEST_F(ChestHoldingsTest, QuickOpenOnlyForTheOpeningSlot) {
     data->AddGeneralChest(ChestID::SILVER);
     OpeningWithMinutesLeft(ChestID::GOLD, 1, 100);
