@@ -1,20 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/assets/ProjectSettings.h"
-#include "engine/assets/Resources.h"
-#include "engine/assets/SceneLoader.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/os/DataDir.h"
 #include "race/camera/CameraManager.h"
 #include "race/session/RaceSession.h"
+#include "support/ShippedGame.h"
 
 using namespace cargame;
 
@@ -24,28 +19,10 @@ namespace {
 // in before the race. Cameras only watch, so the same seed gives the same race either way.
 class RaceWithCameraTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previousRoot = engine::Resources::Root();
-        engine::Resources::SetRoot(CARGAME_SOURCE_ASSETS);
-        data = std::filesystem::temp_directory_path() / "cargame-race-camera";
-    }
-    void TearDown() override {
-        engine::Resources::ClearCache();
-        engine::DataDir::SetOverride({});
-        std::filesystem::remove_all(data);
-        engine::Resources::SetRoot(previousRoot);
-    }
-
     std::vector<std::string> Race(bool withCamera, float* cameraZ = nullptr) {
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        engine::DataDir::SetOverride(data);
+        const cargame::testing::ShippedContent content("cargame-race-camera-");
         engine::World world;
-        EXPECT_TRUE(engine::LoadProjectSettings(world));
-        engine::InstallContentSceneSource(world);
-        engine::Random::Global().Seed(7);
-        EXPECT_TRUE(world.scenes().LoadScene("Boot"));
-        world.Frame(RaceSession::kFrameTime);
+        EXPECT_TRUE(cargame::testing::BootShippedGame(world, 7, RaceSession::kFrameTime));
         if (withCamera) {
             engine::GameObject* rig = engine::Instantiate("Cameras/RaceCamera");
             EXPECT_NE(rig, nullptr);
@@ -64,9 +41,6 @@ protected:
         EXPECT_TRUE(RaceSession::AllFinished(results)) << ::testing::PrintToString(lines);
         return lines;
     }
-
-    std::filesystem::path previousRoot;
-    std::filesystem::path data;
 };
 
 TEST_F(RaceWithCameraTest, TheSceneCameraFollowsThePlayersCarAndChangesNothingInTheRace) {

@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/assets/ProjectSettings.h"
-#include "engine/assets/Resources.h"
-#include "engine/assets/SceneLoader.h"
-#include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "engine/os/DataDir.h"
 #include "foundation/boot/MyGame.h"
 #include "race/session/RaceSession.h"
+#include "support/ShippedGame.h"
 
 using namespace cargame;
 
@@ -21,32 +16,13 @@ namespace {
 // the race scene runs to its end.
 class RaceSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previousRoot = engine::Resources::Root();
-        engine::Resources::SetRoot(CARGAME_SOURCE_ASSETS);
-        data = std::filesystem::temp_directory_path() /
-               ("cargame-race-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        engine::DataDir::SetOverride(data);
-    }
-    void TearDown() override {
-        engine::Resources::ClearCache();
-        engine::DataDir::SetOverride({});
-        std::filesystem::remove_all(data);
-        engine::Resources::SetRoot(previousRoot);
-    }
-
-    // Boots the game, lets `menuSeconds` of game time pass before the race, runs the race.
+    // Boots the game in a fresh player folder, lets `menuSeconds` of game time pass before the race, runs the race.
     std::vector<std::string> Race(const RaceOptions& options, std::uint64_t seed, double menuSeconds = 0) {
+        const cargame::testing::ShippedContent content("cargame-race-");
         engine::World world;
-        EXPECT_TRUE(engine::LoadProjectSettings(world));
-        engine::InstallContentSceneSource(world);
-        engine::Random::Global().Seed(seed);
-        EXPECT_TRUE(world.scenes().LoadScene("Boot"));
+        EXPECT_TRUE(cargame::testing::BootShippedGame(world, seed, RaceSession::kFrameTime));
         EXPECT_NE(MyGame::data, nullptr);
-        for (double t = 0; t < menuSeconds + RaceSession::kFrameTime; t += RaceSession::kFrameTime)
-            world.Frame(RaceSession::kFrameTime);
+        for (double t = 0; t < menuSeconds; t += RaceSession::kFrameTime) world.Frame(RaceSession::kFrameTime);
         std::string error;
         results = RaceSession::Run(world, options, error);
         EXPECT_TRUE(error.empty()) << error;
@@ -55,8 +31,6 @@ protected:
         return lines;
     }
 
-    std::filesystem::path previousRoot;
-    std::filesystem::path data;
     std::vector<RaceResult> results;
 };
 
@@ -77,9 +51,7 @@ TEST_F(RaceSessionTest, AnAutopilotRaceFinishesEveryCarAndRepeatsWithTheSameSeed
     }
     EXPECT_EQ(locals, 1);
 
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    EXPECT_EQ(Race(options, 11), first);
+    EXPECT_EQ(Race(options, 11), first) << "a fresh player, the same seed: the same race";
 }
 
 TEST_F(RaceSessionTest, RaceTimesCountFromTheStartSignalWhateverTimeWasSpentBefore) {
