@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/os/DataDir.h"
 #include "foundation/boot/MyGame.h"
+#include "frontend/game/RaceScreens.h"
 #include "race/session/RaceSession.h"
 
 namespace cargame {
@@ -49,6 +50,8 @@ void BM_HeadlessRace(benchmark::State& state) {
                 options.autopilot = AIType::Smart;
                 const float before = engine::Time::time();
                 const auto start = std::chrono::steady_clock::now();
+                // Races nobody watches: the start-up's splash goes and no page replaces it.
+                cargame::RaceScreens::TakeOver(false);
                 const std::vector<RaceResult> results = RaceSession::Run(world, options, error);
                 wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 gameSeconds += engine::Time::time() - before;

@@ -25,10 +25,14 @@ class RoadChunkData;
 class SoundManager;
 class UIManager;
 
-// The start-up behaviour on the persistent start-up object of the first scene. When it wakes it loads the game
-// database, creates every data service once and publishes it here, starts the strings and the one-second
-// clock and moves on to the menus. For the rest of the run it saves the player's changed records at the end
-// of every frame.
+// The registry of the data services, and the start-up behaviour on the persistent start-up object of the first
+// scene that fills it. When it wakes it loads the game database, creates every data service once and publishes it
+// here, starts the strings and the one-second clock and moves on to the menus. For the rest of the run it saves
+// the player's changed records at the end of every frame.
+//
+// Every layer reads the registry through this header, which names the services only by declaration; the start-up
+// itself (Create, Awake, OnDestroy) is the composition root at the top of the house, app/MyGameStartup.cpp, the
+// one place that knows every layer.
 class MyGame : public engine::Behaviour {
 public:
     // The registry: one instance of each data service for the whole run (null before start-up).

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/db/Enums.h"
-#include "platform/ads/AdsType.h"
+#include "foundation/boot/AdsType.h"
 
 namespace cargame {
 

@@ -6,9 +6,8 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Log.h"
-#include "platform/analytics/AnalyticsManager.h"
-#include "progression/items/CommonItemData.h"
-#include "progression/items/RewardItems.h"
+#include "foundation/items/CommonItemData.h"
+#include "foundation/items/RewardItems.h"
 
 namespace cargame {
 
@@ -266,10 +265,7 @@ ChestID GameData::AddGeneralChest(ChestID id) {
         engine::Log::Error("AddGeneralChest: NONE is no chest");
         return id;
     }
-    if (store.Chest().AddGeneral(id)) {
-        onGeneralChestAdded.Raise(id);
-        AnalyticsManager::GetChest(id);
-    }
+    if (store.Chest().AddGeneral(id)) onGeneralChestAdded.Raise(id);
     return id;
 }
 

@@ -54,8 +54,8 @@ public:
     ListenerList<> onPriceUpdated;
     ListenerList<> onPropCountChanged;
     ListenerList<> onCardCountChanged;
-    // Raised when a chest entered a general chest slot (AddGeneralChest). The bootstrap connects the chest
-    // statistics (ChestData::UpdateStatistics) here: the chest service is created before this object.
+    // Raised when a chest entered a general chest slot (AddGeneralChest). The start-up connects the chest
+    // statistics (ChestData::UpdateStatistics) and then the analytics event here: both live in layers above.
     ListenerList<ChestID> onGeneralChestAdded;
 
     // Loads the player's records from the data folder (engine::DataDir) and applies the day roll-over.
@@ -128,8 +128,8 @@ public:
     // General chest queue.
     const StoreChestData::GeneralQueue& GetGeneralChestQueue() const;
     bool IsGeneralChestFull() const;
-    // Puts the chest into the first empty slot, raises onGeneralChestAdded and records the analytics event; a
-    // full queue changes nothing. Returns `id` in both cases.
+    // Puts the chest into the first empty slot, raises onGeneralChestAdded; a full
+    // queue changes nothing. Returns `id` in both cases.
     ChestID AddGeneralChest(ChestID id);
     bool HasGeneralChestOpening() const;
     // Starts opening the chest in `slot` now. Refused (false) for an empty slot or a slot outside the queue,

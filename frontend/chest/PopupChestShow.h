@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "foundation/db/Enums.h"
 #include "frontend/core/IScreen.h"
-#include "progression/items/CommonItemData.h"
+#include "foundation/items/CommonItemData.h"
 
 namespace engine {
 class Button;

@@ -11,7 +11,7 @@
 #include "frontend/popups/PopupMessage.h"
 #include "frontend/popups/PopupSpace.h"
 #include "frontend/showroom/ModelShowManager.h"
-#include "progression/items/CommonItemData.h"
+#include "foundation/items/CommonItemData.h"
 
 namespace cargame {
 

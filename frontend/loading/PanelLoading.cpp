@@ -16,11 +16,10 @@
 #include "foundation/boot/MySceneManager.h"
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StrData.h"
-#include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
 #include "frontend/core/UIUtils.h"
+#include "frontend/game/RaceScreens.h"
 #include "frontend/loading/ItemLoading.h"
-#include "frontend/showroom/ModelShowManager.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "race/car/Car.h"
 #include "race/control/CarController.h"
@@ -80,10 +79,12 @@ void PanelLoading::LoadGame() {
 engine::Coroutine PanelLoading::DoLoadGame() {
     m_loadingProgress = 0;
     const SceneID scene = PickRaceScene();
+    RaceScreens::PresentNextRace();
     loading = MySceneManager::LoadSceneAsync(scene);
     if (!loading) {
         // Never leave the player on a page that waits for nothing.
         engine::Log::Error("the race scene '" + std::string(engine::EnumToName(scene)) + "' could not be started");
+        GameplayManager::PresentNextRace(nullptr);
         if (UIManager* ui = UIManager::Instance()) ui->BackMainMenu();
         co_return;
     }
@@ -97,6 +98,7 @@ engine::Coroutine PanelLoading::DoLoadGame() {
     }
     if (!loading->error().empty()) {
         engine::Log::Error("the race scene '" + loading->sceneName() + "' could not be loaded: " + loading->error());
+        GameplayManager::PresentNextRace(nullptr);
         if (UIManager* ui = UIManager::Instance()) ui->BackMainMenu();
         co_return;
     }
@@ -106,11 +108,7 @@ engine::Coroutine PanelLoading::DoLoadGame() {
 }
 
 void PanelLoading::enterGame() {
-    if (ModelShowManager* showroom = ModelShowManager::Instance) showroom->View(false);
-    if (UIManager* ui = UIManager::Instance()) {
-        ui->HideTopBar();
-        ui->ShowPanel(UIConst::PANEL_GAME);
-    }
+    RaceScreens::TakeOver(true);
     AnalyticsManager::StartLevel(MySceneManager::GetCurrentScene());
     AnalyticsManager::UseCar(RacedCar());
 }

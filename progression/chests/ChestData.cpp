@@ -4,7 +4,7 @@
 #include "foundation/save/StoreChestData.h"
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StrData.h"
-#include "progression/items/RewardItems.h"
+#include "foundation/items/RewardItems.h"
 
 namespace cargame {
 

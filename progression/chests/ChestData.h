@@ -12,7 +12,7 @@
 #include "foundation/state/DebugSwitches.h"
 #include "progression/chests/ChestRewardTable.h"
 #include "progression/chests/ChestTimer.h"
-#include "progression/items/CommonItemData.h"
+#include "foundation/items/CommonItemData.h"
 
 namespace cargame {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "progression/items/RewardItems.h"
+#include "foundation/items/RewardItems.h"
 
 namespace cargame {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Random.h"
 #include "foundation/db/Enums.h"
 #include "foundation/db/Rows.h"
-#include "progression/items/CommonItemData.h"
+#include "foundation/items/CommonItemData.h"
 
 namespace cargame {
 

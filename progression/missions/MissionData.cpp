@@ -9,8 +9,8 @@
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StrData.h"
 #include "progression/chests/ChestData.h"
-#include "progression/items/CommonItemData.h"
-#include "progression/items/RewardItems.h"
+#include "foundation/items/CommonItemData.h"
+#include "foundation/items/RewardItems.h"
 
 namespace cargame {
 

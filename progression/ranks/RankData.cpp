@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "foundation/db/GameDB.h"
 #include "foundation/state/GameData.h"
-#include "progression/items/RewardItems.h"
+#include "foundation/items/RewardItems.h"
 
 namespace cargame {
 

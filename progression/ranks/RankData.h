@@ -8,7 +8,7 @@
 #include "foundation/db/Enums.h"
 #include "foundation/db/Rows.h"
 #include "foundation/state/DebugSwitches.h"
-#include "progression/items/CommonItemData.h"
+#include "foundation/items/CommonItemData.h"
 
 namespace cargame {
 

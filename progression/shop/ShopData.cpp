@@ -7,7 +7,7 @@
 #include "foundation/state/GameData.h"
 #include "progression/chests/ChestData.h"
 #include "progression/items/CurrencyData.h"
-#include "progression/items/RewardItems.h"
+#include "foundation/items/RewardItems.h"
 
 namespace cargame {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/db/GameDB.h"
-#include "progression/items/CommonItemData.h"
+#include "foundation/items/CommonItemData.h"
 
 namespace cargame {
 

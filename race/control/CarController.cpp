@@ -7,11 +7,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "foundation/boot/MyGame.h"
-#include "foundation/state/GameData.h"
-#include "frontend/core/UIConst.h"
-#include "frontend/core/UIManager.h"
-#include "frontend/match/PopupFinish.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "race/ai/AIBase.h"
 #include "race/ai/AIBoost.h"
@@ -150,21 +145,11 @@ void CarController::EndOfRace() {
     if (GameplayManager::Instance) GameplayManager::Instance->PlayerFinished(this);
 
     if (!isLocalPlayer) return;
-    // Only a race someone watches pays and counts: results printed by the command line and balance runs
-    // leave the player's save alone.
-    const GameplayManager* gm = GameplayManager::Instance;
-    const bool watched = gm && gm->showInterface;
-    if (UIManager* ui = MyGame::uiManager.get(); ui && watched) {
-        const PopupFinish::Data result(playerPosition);
-        ui->ShowPopup(UIConst::POPUP_FINISH, &result);
-    }
+    // The screens showing the race open the result, which pays; a race nobody watches leaves the save alone.
+    if (GameplayManager* gm = GameplayManager::Instance) gm->events.onLocalCarFinished.Raise(*this);
     AnalyticsManager::Ranking(playerPosition);
     const engine::Scene* scene = gameObject()->scene();
     AnalyticsManager::FinishLevel(scene ? scene->name() : std::string());
-    if (MyGame::data && watched) {
-        MyGame::data->UpdateStatistics(StatisticsID::DailyFinishCount);
-        MyGame::data->UpdateStatistics(StatisticsID::TotalFinishCount);
-    }
     if (Car* car = m_playerCar.get()) car->PlaySoundIdle();
     if (CameraManager::Instance) CameraManager::Instance->target = nullptr;
 }

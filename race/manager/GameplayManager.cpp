@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
@@ -15,11 +16,8 @@
 #include "foundation/boot/GameDebug.h"
 #include "foundation/boot/MyGame.h"
 #include "foundation/state/GameData.h"
-#include "frontend/core/ItemName.h"
-#include "frontend/core/UIManager.h"
 #include "platform/sound/GameSound.h"
 #include "progression/cars/CarData.h"
-#include "race/ai/PlayerNameData.h"
 #include "race/camera/CameraManager.h"
 #include "race/car/Car.h"
 #include "race/control/CarController.h"
@@ -56,7 +54,20 @@ bool GameplayManager::GoesBefore(const CarController* a, const CarController* b)
     return RankingZ(*a) > RankingZ(*b);
 }
 
-void GameplayManager::Awake() { Instance = this; }
+void GameplayManager::Awake() {
+    Instance = this;
+    // Taken out first, so the next race is not presented by the screens of this one.
+    if (auto presenter = std::exchange(NextPresenter(), nullptr)) presenter(*this);
+}
+
+std::function<void(GameplayManager&)>& GameplayManager::NextPresenter() {
+    static std::function<void(GameplayManager&)> presenter;
+    return presenter;
+}
+
+void GameplayManager::PresentNextRace(std::function<void(GameplayManager&)> presenter) {
+    NextPresenter() = std::move(presenter);
+}
 
 void GameplayManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -139,9 +150,7 @@ CarController* GameplayManager::CreateAIPlayer(int playerId) {
     if (!controller) return nullptr;
     const int driver = engine::Random::Global().Range(0, 3);
     controller->SetAiType(driver == 0 ? AIType::Default : AIType::Smart);
-    // Rivals are presented as online opponents: a made-up name floats above each one.
-    if (MyGame::playerNames && controller->m_playerCar)
-        ItemName::Create(controller->m_playerCar->gameObject(), MyGame::playerNames->GetRandomName());
+    events.onRivalCreated.Raise(*controller);
     return controller;
 }
 
@@ -192,7 +201,7 @@ engine::Coroutine GameplayManager::StartSequence() {
     SetAllRunning();
     if (CarController* local = GetLocalPlayer())
         if (Car* car = local->m_playerCar.get()) car->PlaySoundMotor();
-    if (UIManager* ui = MyGame::uiManager.get(); ui && showInterface) ui->ShowControlGuide();
+    events.onCountdownOver.Raise();
 }
 
 void GameplayManager::StartGame() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
 #include "foundation/db/Enums.h"
+#include "race/manager/RaceEvents.h"
 
 namespace engine {
 class Transform;
@@ -47,15 +49,18 @@ public:
     bool autoStart = true;
     float endGameZ = 0;
     float forceEndGameTime = std::numeric_limits<float>::max();
-    // Whether someone watches the race: only then come the first-race guide and the result popup, which pays
-    // into the player's save. Off for results printed by the command line and balance runs, where a guide
-    // waiting to be read would freeze the race for good and a thousand races would flood the save.
-    bool showInterface = true;
+    // What the race tells whoever shows it: the screens subscribe when they present the race.
+    RaceEvents events;
 
     // Overrides of a race started from the command line or a balance run; set before the first frame.
     std::optional<CarID> localCarOverride;  // the player's car instead of the selected one
     std::optional<int> levelOverride;       // one stored upgrade level for every car of the race
     bool rivalsFromAllCars = false;         // rivals draw from every model instead of the unlocked ones
+
+    // The screens that show the next race subscribe to its events through `presenter`, called once when that
+    // race's manager wakes, before any car exists. A race loaded with none set is watched by nobody: no guide
+    // waits to be read (it would freeze the race), no result is paid into the player's save.
+    static void PresentNextRace(std::function<void(GameplayManager&)> presenter);
 
     void CreatePlayers();
     CarController* CreateHumanPlayer(int playerid);
@@ -93,6 +98,7 @@ public:
     void OnDestroy() override;
 
 private:
+    static std::function<void(GameplayManager&)>& NextPresenter();
     engine::Coroutine StartSequence();
     void SetAllRunning();
     float ProgressOf(const CarController& controller) const;

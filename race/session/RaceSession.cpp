@@ -9,10 +9,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "foundation/boot/MyGame.h"
-#include "frontend/core/UIConst.h"
-#include "frontend/core/UIManager.h"
-#include "frontend/showroom/ModelShowManager.h"
 #include "race/car/Car.h"
 #include "race/manager/GameplayManager.h"
 #include "race/session/LocalDriver.h"
@@ -70,20 +66,6 @@ std::vector<RaceResult> Collect(const GameplayManager& gm) {
     return finished;
 }
 
-// The race takes the screens over from the start-up's splash, so the hand-over to the main menu never comes:
-// watched, the HUD as the loading page would bring it up; unwatched, no page at all.
-void ShowRaceScreens(bool showInterface) {
-    if (ModelShowManager* showroom = ModelShowManager::Instance) showroom->View(false);
-    UIManager* ui = MyGame::uiManager.get();
-    if (!ui) return;
-    ui->HideTopBar();
-    if (showInterface) {
-        ui->ShowPanel(UIConst::PANEL_GAME);
-    } else {
-        ui->removeScreen(ui->currentScreen());
-    }
-}
-
 }  // namespace
 
 bool RaceSession::Prepare(engine::World& world, const RaceOptions& options, std::string& error) {
@@ -102,15 +84,13 @@ bool RaceSession::Prepare(engine::World& world, const RaceOptions& options, std:
     gm->localCarOverride = options.car;
     gm->levelOverride = options.level;
     gm->rivalsFromAllCars = options.rivalsFromAllCars;
-    gm->showInterface = options.showInterface;
-    ShowRaceScreens(options.showInterface);
     return true;
 }
 
 std::vector<RaceResult> RaceSession::Run(engine::World& world, const RaceOptions& options, std::string& error) {
-    RaceOptions unwatched = options;
-    unwatched.showInterface = false;
-    if (!Prepare(world, unwatched, error)) return {};
+    // Whatever asked to present the next race did not mean this one.
+    GameplayManager::PresentNextRace(nullptr);
+    if (!Prepare(world, options, error)) return {};
     GameplayManager* gm = GameplayManager::Instance;
 
     const long long frameLimit = static_cast<long long>(std::ceil(options.timeLimit / kFrameTime));

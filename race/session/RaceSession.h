@@ -21,7 +21,6 @@ struct RaceOptions {
     std::optional<AIType> autopilot;   // driver of the player's car; none: no input at all
     bool rivalsFromAllCars = false;    // rivals drawn from every model instead of the unlocked ones
     double timeLimit = 180;            // seconds of game time before the race is called off
-    bool showInterface = true;         // the HUD, its guide and the paid result; Run turns it off (nobody watches)
 };
 
 // One car's outcome, in finishing order.
@@ -46,11 +45,11 @@ public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
     // Loads the race scene and hands the race manager the options' car and level; the race starts with the
-    // next frame. The race takes over the screens: the showroom and the splash go, and with the interface the
-    // HUD comes up. False with `error` set when the scene cannot be loaded or has no race manager.
+    // next frame. Screens that want to show it subscribe before (GameplayManager::PresentNextRace). False with
+    // `error` set when the scene cannot be loaded or has no race manager.
     static bool Prepare(engine::World& world, const RaceOptions& options, std::string& error);
-    // Prepare, then the whole race. Empty with `error` set when the race cannot start (unknown scene, no race
-    // manager, no cars).
+    // Prepare, then the whole race, watched by nobody. Empty with `error` set when the race cannot start (unknown
+    // scene, no race manager, no cars).
     static std::vector<RaceResult> Run(engine::World& world, const RaceOptions& options, std::string& error);
     // {"place":0,"playerId":2,"local":true,"car":"RAP","finished":true,"raceTime":31.42,...}
     static std::string ToJsonLine(const RaceResult& result);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -37,9 +38,9 @@ inline GameRun RunGame(const std::filesystem::path& dir, const std::vector<std::
     return run;
 }
 
-// A fresh scratch folder named after the running test.
+// A fresh scratch folder named after the running test and this process, so two runs never share it.
 inline std::filesystem::path ScratchDir(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("cargame-e2e-" + name);
+    const auto dir = std::filesystem::temp_directory_path() / ("cargame-e2e-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

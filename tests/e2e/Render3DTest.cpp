@@ -1,5 +1,6 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <stb_image_write.h>
 
 #include <cmath>
@@ -304,7 +305,7 @@ TEST_F(Render3DTest, ParticlesAreDrawnAsQuadsFacingTheCamera) {
 }
 
 TEST_F(Render3DTest, MaterialTextureIsSampledAndTintedByTheMaterialColour) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "render3d_texture_test";
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("render3d_texture_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Textures");
     std::vector<uint8_t> rgba;
     for (int i = 0; i < 4 * 4; ++i) rgba.insert(rgba.end(), {51, 204, 102, 255});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -37,7 +38,8 @@ class ShippedContent {
 public:
     explicit ShippedContent(const std::string& prefix) {
         data_ = std::filesystem::temp_directory_path() /
-                (prefix + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                (prefix + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                 std::to_string(::getpid()));
         std::filesystem::remove_all(data_);
         std::filesystem::create_directories(data_);
         engine::DataDir::SetOverride(data_);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -98,7 +99,7 @@ TEST(ScriptParseTest, AGameCommandIsKnownOnceAdded) {
 }
 
 TEST(ScriptParseTest, LoadScriptReadsAFileAndReportsOneThatIsMissing) {
-    const auto dir = std::filesystem::temp_directory_path() / "cargame-script-parse";
+    const auto dir = std::filesystem::temp_directory_path() / ("cargame-script-parse-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto file = dir / "steps.txt";
     std::ofstream(file) << "frames 2\nexpect-visible Canvas\n";

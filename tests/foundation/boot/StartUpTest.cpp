@@ -31,12 +31,15 @@ protected:
     }
 
     // Starts the game, runs `frames` frames, returns the player state it ended with.
-    std::string Run(int frames) {
-        engine::World world;
+    static void Boot(engine::World& world) {
         EXPECT_TRUE(engine::LoadProjectSettings(world));
         engine::InstallContentSceneSource(world);
         EXPECT_TRUE(world.scenes().LoadScene("Boot"));
         EXPECT_NE(MyGame::data, nullptr);
+    }
+    std::string Run(int frames) {
+        engine::World world;
+        Boot(world);
         if (!MyGame::data) return {};
         for (int i = 0; i < frames; ++i) world.Frame(1.0 / 60);
         return MyGame::data->ToDumpJson().dump();
@@ -115,4 +118,17 @@ TEST_F(StartUpTest, DebugOverridesReachTheServices) {
     GameDebug::SetOverrides({"MORE_CURRENCIES=true"});
     const std::string state = Run(1);
     EXPECT_NE(state.find("\"COIN\":100000"), std::string::npos) << state;
+}
+
+TEST_F(StartUpTest, AChestEnteringASlotIsCountedAndRecordedForAnalytics) {
+    engine::World world;
+    Boot(world);
+    ASSERT_NE(MyGame::data, nullptr);
+    const int golds = MyGame::data->GetStatisticsValue(StatisticsID::TotalGoldChestCount);
+    MyGame::data->AddGeneralChest(ChestID::GOLD);
+    MyGame::data->AddGeneralChest(ChestID::SILVER);
+    EXPECT_EQ(MyGame::data->GetStatisticsValue(StatisticsID::TotalGoldChestCount), golds + 1);
+    const std::string log = ReadBytes("analytics.jsonl");
+    EXPECT_NE(log.find("\"event\":\"GetChest\",\"label\":\"GOLD\""), std::string::npos) << log;
+    EXPECT_NE(log.find("\"event\":\"GetChest\",\"label\":\"SILVER\""), std::string::npos) << log;
 }

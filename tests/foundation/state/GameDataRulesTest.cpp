@@ -9,7 +9,7 @@
 
 #include "foundation/state/GameData.h"
 #include "foundation/state/GameDataTestSupport.h"
-#include "progression/items/CommonItemData.h"
+#include "foundation/items/CommonItemData.h"
 
 namespace cargame {
 namespace {
@@ -23,15 +23,6 @@ protected:
         GameDataFolderTest::SetUp();
         data = Start();
         data->onCurrencyChanged.Add([this] { ++currencyNotifications; });
-    }
-
-    // Lines of the local analytics log that record a chest entering the queue.
-    int ChestEvents() const {
-        const std::string log = ReadBytes("analytics.jsonl");
-        int count = 0;
-        for (size_t at = log.find("\"GetChest\""); at != std::string::npos; at = log.find("\"GetChest\"", at + 1))
-            ++count;
-        return count;
     }
 
     bool IsDirty(const std::string& fileName) const {
@@ -194,13 +185,11 @@ TEST_F(GameDataRulesTest, GeneralChestsFillTheFirstEmptySlotUntilTheQueueIsFull)
         EXPECT_EQ(data->AddGeneralChest(id), id);
     EXPECT_TRUE(data->IsGeneralChestFull());
     EXPECT_EQ(added, (std::vector<ChestID>{ChestID::SILVER, ChestID::GOLD, ChestID::EPIC, ChestID::RAINBOW}));
-    EXPECT_EQ(ChestEvents(), 4);
 
     // A full queue keeps the win out: same id back, nothing changed, nothing counted, nothing to write.
     ASSERT_TRUE(data->AutoSave());
     EXPECT_EQ(data->AddGeneralChest(ChestID::LEGEND), ChestID::LEGEND);
     EXPECT_EQ(added.size(), 4u);
-    EXPECT_EQ(ChestEvents(), 4);
     EXPECT_EQ(data->GetGeneralChestQueue(),
               (StoreChestData::GeneralQueue{ChestID::SILVER, ChestID::GOLD, ChestID::EPIC, ChestID::RAINBOW}));
     EXPECT_FALSE(IsDirty("ChestData"));

@@ -5,7 +5,7 @@
 
 #include "foundation/state/GameData.h"
 #include "foundation/state/GameDataTestSupport.h"
-#include "progression/items/CommonItemData.h"
+#include "foundation/items/CommonItemData.h"
 
 namespace cargame {
 namespace {

@@ -24,6 +24,7 @@
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
 #include "frontend/game/PanelGame.h"
+#include "frontend/game/RaceScreens.h"
 #include "frontend/loading/PanelLoading.h"
 #include "frontend/showroom/ModelShowManager.h"
 #include "support/ShippedGame.h"
@@ -50,7 +51,9 @@ protected:
         RaceOptions race;
         race.scene = "SCENE_1";
         std::string error;
+        RaceScreens::PresentNextRace();
         ASSERT_TRUE(RaceSession::Prepare(world, race, error)) << error;
+        RaceScreens::TakeOver(true);
         Step();
         gm = GameplayManager::Instance;
         ASSERT_NE(gm, nullptr);

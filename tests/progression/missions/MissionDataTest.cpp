@@ -5,7 +5,7 @@
 
 #include "engine/assets/Reflect.h"
 #include "foundation/strings/StrData.h"
-#include "progression/items/CommonItemData.h"
+#include "foundation/items/CommonItemData.h"
 #include "progression/missions/MissionData.h"
 #include "tests/progression/missions/PlayerTestSupport.h"
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "frontend/game/RaceScreens.h"
 #include "race/camera/CameraManager.h"
 #include "race/session/RaceSession.h"
 #include "support/ShippedGame.h"
@@ -32,6 +33,8 @@ protected:
         options.scene = "SCENE_1";
         options.autopilot = AIType::Smart;
         std::string error;
+        // Races nobody watches: the start-up's splash goes and no page replaces it.
+        cargame::RaceScreens::TakeOver(false);
         const std::vector<RaceResult> results = RaceSession::Run(world, options, error);
         EXPECT_TRUE(error.empty()) << error;
         EXPECT_NE(CameraManager::Instance, nullptr);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/boot/MyGame.h"
+#include "frontend/game/RaceScreens.h"
 #include "race/car/Car.h"
 #include "race/car/Wheel.h"
 #include "race/effects/FXManager.h"
@@ -175,7 +177,7 @@ TEST_F(CarEffectsTest, SideContactsThrowSparksAndFloorContactsDoNot) {
 class RaceWithEffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data = std::filesystem::temp_directory_path() / "cargame-effects-race";
+        data = std::filesystem::temp_directory_path() / ("cargame-effects-race-" + std::to_string(::getpid()));
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
         engine::DataDir::SetOverride(data);
@@ -202,6 +204,8 @@ protected:
         options.scene = "SCENE_1";
         options.autopilot = AIType::Default;
         std::string error;
+        // Races nobody watches: the start-up's splash goes and no page replaces it.
+        cargame::RaceScreens::TakeOver(false);
         const std::vector<RaceResult> results = RaceSession::Run(world, options, error);
         EXPECT_TRUE(error.empty()) << error;
         if (managerAlive) *managerAlive = FXManager::Instance ? 1 : 0;

@@ -16,6 +16,7 @@
 #include "foundation/save/SaveTestSupport.h"
 #include "foundation/state/GameData.h"
 #include "progression/cars/CarData.h"
+#include "frontend/game/RaceScreens.h"
 #include "race/ai/AIDefault.h"
 #include "race/ai/AISmart.h"
 #include "race/control/ControlRig.h"
@@ -166,6 +167,7 @@ TEST_F(CreatePlayersTest, TheCarTestSwitchRacesTheTestCar) {
 
 TEST_F(CreatePlayersTest, TheLocalCarsFinishCountsForTheStatisticsAndTheAnalytics) {
     Race race;
+    RaceScreens::Present(*race.rig.gameplay);
     auto rival = race.rig.AddDriver({.playerId = 0});
     auto local = race.rig.AddDriver({.playerId = 1, .isLocalPlayer = true});
     const int daily = MyGame::data->GetStatisticsValue(StatisticsID::DailyFinishCount);
@@ -180,6 +182,38 @@ TEST_F(CreatePlayersTest, TheLocalCarsFinishCountsForTheStatisticsAndTheAnalytic
     const std::string analytics = ReadBytes("analytics.jsonl");
     EXPECT_NE(analytics.find("\"event\":\"Ranking\",\"label\":\"2\""), std::string::npos) << analytics;
     EXPECT_NE(analytics.find("\"event\":\"LevelFinish\""), std::string::npos) << analytics;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CreatePlayersTest, APresenterWatchesTheNextRaceOnlyAndSeesItsRivalsAndItsFinish) {
+    std::vector<std::string> seen;
+    GameplayManager::PresentNextRace([&seen](GameplayManager& race) {
+        seen.push_back("presented");
+        race.events.onRivalCreated.Add([&seen](CarController&) { seen.push_back("rival"); });
+        race.events.onLocalCarFinished.Add(
+            [&seen](const CarController& local) { seen.push_back("finished " + std::to_string(local.playerPosition)); });
+    });
+    {
+        Race watched;
+        watched.rig.gameplay->CreatePlayers();
+        CarController* local = watched.rig.gameplay->GetLocalPlayer();
+        ASSERT_NE(local, nullptr);
+        local->playerPosition = 1;
+        local->EndOfRace();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"presented", "rival", "rival", "rival", "finished 1"}));
+
+    // The next race nobody asked to present raises into empty lists: it pays and counts nothing.
+    seen.clear();
+    const int finishes = MyGame::data->GetStatisticsValue(StatisticsID::TotalFinishCount);
+    Race unwatched;
+    unwatched.rig.gameplay->CreatePlayers();
+    unwatched.rig.gameplay->GetLocalPlayer()->EndOfRace();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(MyGame::data->GetStatisticsValue(StatisticsID::TotalFinishCount), finishes);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "frontend/core/IScreen.h"
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
+#include "frontend/game/RaceScreens.h"
 #include "frontend/showroom/ModelShowManager.h"
 #include "race/control/CarController.h"
 #include "race/manager/GameplayManager.h"
@@ -51,7 +52,9 @@ TEST_F(RaceScreensTest, AWatchedRaceHasItsHudFromTheStartAndPaysItsResultAtTheFi
     RaceOptions options;
     options.scene = "SCENE_1";
     std::string error;
+    RaceScreens::PresentNextRace();
     ASSERT_TRUE(RaceSession::Prepare(world, options, error)) << error;
+    RaceScreens::TakeOver(true);
     EXPECT_EQ(CurrentPage(), UIConst::PANEL_GAME);
     EXPECT_FALSE(ModelShowManager::Instance->gameObject()->activeSelf());
     world.Frame(RaceSession::kFrameTime);
@@ -78,6 +81,7 @@ TEST_F(RaceScreensTest, ARaceNobodyWatchesBringsUpNoScreenAndLeavesTheSaveAlone)
     options.scene = "SCENE_2";
     options.autopilot = AIType::Smart;
     std::string error;
+    RaceScreens::TakeOver(false);
     const auto results = RaceSession::Run(world, options, error);
     ASSERT_TRUE(RaceSession::AllFinished(results)) << error;
     EXPECT_EQ(CurrentPage(), "");

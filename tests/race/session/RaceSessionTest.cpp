@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "foundation/boot/MyGame.h"
+#include "frontend/game/RaceScreens.h"
 #include "race/session/RaceSession.h"
 #include "support/ShippedGame.h"
 
@@ -24,6 +25,8 @@ protected:
         EXPECT_NE(MyGame::data, nullptr);
         for (double t = 0; t < menuSeconds; t += RaceSession::kFrameTime) world.Frame(RaceSession::kFrameTime);
         std::string error;
+        // Races nobody watches: the start-up's splash goes and no page replaces it.
+        cargame::RaceScreens::TakeOver(false);
         results = RaceSession::Run(world, options, error);
         EXPECT_TRUE(error.empty()) << error;
         std::vector<std::string> lines;
@@ -106,6 +109,8 @@ TEST_F(RaceSessionTest, AnUnknownSceneIsAnErrorNotARace) {
     RaceOptions options;
     options.scene = "Empty";
     std::string error;
+    // Races nobody watches: the start-up's splash goes and no page replaces it.
+    cargame::RaceScreens::TakeOver(false);
     EXPECT_TRUE(RaceSession::Run(world, options, error).empty());
     EXPECT_NE(error.find("no race manager"), std::string::npos) << error;
 }

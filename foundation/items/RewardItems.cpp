@@ -1,4 +1,4 @@
-#include "progression/items/RewardItems.h"
+#include "foundation/items/RewardItems.h"
 
 namespace cargame {
 

@@ -6,8 +6,8 @@
 
 #include "engine/assets/Reflect.h"
 #include "foundation/db/RealGameData.h"
-#include "progression/items/CommonItemData.h"
-#include "progression/items/RewardItems.h"
+#include "foundation/items/CommonItemData.h"
+#include "foundation/items/RewardItems.h"
 
 namespace cargame {
 namespace {

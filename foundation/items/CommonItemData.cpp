@@ -1,4 +1,4 @@
-#include "progression/items/CommonItemData.h"
+#include "foundation/items/CommonItemData.h"
 
 #include <algorithm>
 #include <string>

@@ -1,1 +1,0 @@
-// Game-side start-up hooks; the game registers its components from static initialisers in its own sources.

@@ -1,0 +1,239 @@
+// The composition root: the start-up behaviour of the first scene creates every service in its order, publishes
+// it in the registry (foundation/boot/MyGame.h) and wires the services to each other and to the screens.
+#include "foundation/boot/MyGame.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "foundation/boot/GameConstData.h"
+#include "foundation/boot/GameDebug.h"
+#include "foundation/boot/MySceneManager.h"
+#include "foundation/db/GameDB.h"
+#include "foundation/state/GameData.h"
+#include "foundation/strings/StrData.h"
+#include "foundation/time/Power.h"
+#include "foundation/time/TimerManager.h"
+#include "frontend/core/UIConst.h"
+#include "frontend/core/UIManager.h"
+#include "frontend/showroom/ModelShowManager.h"
+#include "platform/analytics/AnalyticsManager.h"
+#include "platform/sound/SoundManager.h"
+#include "progression/cars/CarData.h"
+#include "progression/cars/CarUpgradeData.h"
+#include "progression/chests/ChestData.h"
+#include "progression/items/CurrencyData.h"
+#include "progression/lottery/LotteryData.h"
+#include "progression/missions/MissionData.h"
+#include "progression/ranks/RankData.h"
+#include "progression/shop/ShopData.h"
+#include "progression/sign/SignRewardData.h"
+#include "race/ai/PlayerNameData.h"
+#include "race/track/RoadChunkData.h"
+
+namespace cargame {
+
+using engine::Log;
+
+ENGINE_REGISTER_COMPONENT(MyGame);
+
+namespace {
+
+// Owns the services for the run; the registry's fields point into it.
+struct Services {
+    std::shared_ptr<cargame::GameDB> db;
+    std::unique_ptr<GameConstData> consts;
+    std::unique_ptr<GameData> data;
+    std::unique_ptr<CurrencyData> currencys;
+    std::unique_ptr<RankData> ranks;
+    std::unique_ptr<ChestData> chests;
+    std::unique_ptr<CarData> cars;
+    std::unique_ptr<CarUpgradeData> upgrades;
+    std::unique_ptr<SoundManager> soundManager;
+    std::unique_ptr<MissionData> missions;
+    std::unique_ptr<Power> power;
+    std::unique_ptr<ShopData> shop;
+    std::unique_ptr<LotteryData> lottery;
+    // The rivals' display names draw from a generator of their own, so naming them never shifts the draws that
+    // decide a race.
+    engine::Random nameRandom;
+    std::unique_ptr<PlayerNameData> playerNames;
+    std::unique_ptr<SignRewardData> signReward;
+    std::unique_ptr<RoadChunkData> roadChunks;
+};
+
+std::unique_ptr<Services>& Owned() {
+    static std::unique_ptr<Services> services;
+    return services;
+}
+
+// The player hears once, at start, that saved records could not be read and start afresh.
+void TellDamagedRecords(UIManager& screens, GameData& data) {
+    if (data.DamagedRecords().empty() || !screens.popupMessage()) return;
+    // The log names the files set aside; the player is told in plain words.
+    data.TakeDamagedRecords();
+    screens.ShowMessage(StrData::GetStr(STR::SAVE_RESET));
+}
+
+}  // namespace
+
+
+bool MyGame::Create() {
+    Release();
+    const DebugSwitches debug = GameDebug::Instance ? GameDebug::Instance->switches() : DebugSwitches{};
+    auto s = std::make_unique<Services>();
+    try {
+        s->db = cargame::GameDB::LoadAsset(cargame::GameDB::kResourcePath);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("the game database is broken: ") + e.what());
+        return false;
+    }
+    if (!s->db) {
+        Log::Error("the game database (AssetsBundle/Data) is missing");
+        return false;
+    }
+    s->db->SelectLanguage(debug.LANGUAGE);
+    const cargame::GameDB& db = *s->db;
+    s->consts = std::make_unique<GameConstData>(&db);
+    if (!s->consts->GetData()) {
+        Log::Error("the game database has no constants row");
+        return false;
+    }
+    engine::Random& random = engine::Random::Global();
+
+    // The player state comes first: every rule service reads it when it is created. The daily/growth split
+    // of the missions is answered from the rows, so the state can apply the day roll-over before the mission
+    // service exists.
+    GameDataSettings settings;
+    settings.db = s->db;
+    settings.consts = *s->consts->GetData();
+    settings.debug = debug;
+    settings.isDailyMission = MissionData::DailyMissionLookup(db);
+    s->data = std::make_unique<GameData>(std::move(settings));
+    GameData& data = *s->data;
+
+    s->currencys = std::make_unique<CurrencyData>(db, data);
+    s->ranks = std::make_unique<RankData>(db, data, debug);
+    s->chests = std::make_unique<ChestData>(db, data, random, debug);
+    s->cars = std::make_unique<CarData>(db, *s->consts, data, *s->ranks, debug);
+    s->upgrades = std::make_unique<CarUpgradeData>(db, *s->consts, data, *s->cars, debug);
+    uiManager = UIManager::Instance();
+    s->soundManager = std::make_unique<SoundManager>();
+    s->missions = std::make_unique<MissionData>(db, data, *s->chests);
+    ChestData* chestService = s->chests.get();
+    data.onGeneralChestAdded.Add([chestService](ChestID id) {
+        chestService->UpdateStatistics(id);
+        AnalyticsManager::GetChest(id);
+    });
+
+    if (TimerManager::Instance) {
+        s->power = std::make_unique<Power>(data, *TimerManager::Instance, *s->consts->GetData(), debug);
+    } else {
+        Log::Error("no TimerManager in the first scene: energy does not regenerate");
+    }
+    s->shop = std::make_unique<ShopData>(db, data, *s->currencys, *s->chests);
+    s->lottery = std::make_unique<LotteryData>(db, random);
+    s->nameRandom.Seed(static_cast<std::uint64_t>(random.Range(0, std::numeric_limits<int>::max())));
+    s->playerNames = std::make_unique<PlayerNameData>(db, s->nameRandom);
+    s->signReward = std::make_unique<SignRewardData>(db, data, *s->chests);
+    s->roadChunks = std::make_unique<RoadChunkData>(db, random);
+
+    GameDB = s->db.get();
+    consts = s->consts.get();
+    MyGame::data = s->data.get();
+    currencys = s->currencys.get();
+    ranks = s->ranks.get();
+    soundManager = s->soundManager.get();
+    chests = s->chests.get();
+    cars = s->cars.get();
+    upgrades = s->upgrades.get();
+    missions = s->missions.get();
+    power = s->power.get();
+    shop = s->shop.get();
+    lottery = s->lottery.get();
+    playerNames = s->playerNames.get();
+    signReward = s->signReward.get();
+    roadChunks = s->roadChunks.get();
+    Owned() = std::move(s);
+    if (UIManager* screens = uiManager.get()) {
+        screens->init();
+        TellDamagedRecords(*screens, *MyGame::data);
+    }
+    Log::Info("Init Finished");
+    return true;
+}
+
+void MyGame::Release() {
+    GameDB = nullptr;
+    data = nullptr;
+    consts = nullptr;
+    currencys = nullptr;
+    chests = nullptr;
+    cars = nullptr;
+    upgrades = nullptr;
+    ranks = nullptr;
+    uiManager = nullptr;
+    soundManager = nullptr;
+    power = nullptr;
+    shop = nullptr;
+    lottery = nullptr;
+    playerNames = nullptr;
+    missions = nullptr;
+    signReward = nullptr;
+    roadChunks = nullptr;
+    // Services that listen to others go before what they listen to.
+    if (auto& s = Owned()) {
+        s->roadChunks.reset();
+        s->signReward.reset();
+        s->playerNames.reset();
+        s->lottery.reset();
+        s->shop.reset();
+        s->power.reset();
+        s->missions.reset();
+        s->soundManager.reset();
+        s->upgrades.reset();
+        s->cars.reset();
+        s->chests.reset();
+        s->ranks.reset();
+        s->currencys.reset();
+        s->data.reset();
+    }
+    Owned().reset();
+}
+
+void MyGame::Awake() {
+    gameObject()->DontDestroyOnLoad();
+    if (!Create()) {
+        Log::Error("start-up stopped: the game cannot run without its database");
+        engine::Application::Quit(1);
+        return;
+    }
+    StrData::init(*GameDB);
+    AnalyticsManager::SetSceneProvider([] { return MySceneManager::GetCurrentScene(); });
+    if (TimerManager::Instance) TimerManager::Instance->Init();
+    StartCoroutine(SaveAtEndOfFrames());
+    if (UIManager* screens = uiManager.get()) screens->ShowPanel(UIConst::PANEL_SPLASH);
+    if (ModelShowManager* showroom = ModelShowManager::Instance)
+        showroom->MoveCamera(ModelShowCamera::DIRECTION::Left);
+    MySceneManager::LoadEmptyScene();
+}
+
+engine::Coroutine MyGame::SaveAtEndOfFrames() {
+    // After every per-frame update of the frame: the only save point.
+    for (;;) {
+        co_await engine::EndOfFrame{};
+        if (data) data->AutoSave();
+    }
+}
+
+void MyGame::OnDestroy() {
+    // The run is over (the world is shutting down): the records were written at the end of the last frame.
+    if (data) data->AutoSave();
+    Release();
+}
+
+}  // namespace cargame
