@@ -101,11 +101,11 @@ const std::vector<Flag>& Flags() {
              return *c.autopilot == "Default" || *c.autopilot == "Smart";
          },
          true},
-        {"--car", "NAME", "with --race: the player's car model, e.g. RAP",
+        {"--car", "NAME", "with --race: the player's car, by model id (RAP) or shown name, in any case",
          [](CommandLine& c, const std::string& v) {
+             // Checked once the game database is read, which knows the shown names.
              c.car = v;
-             const auto id = engine::EnumFromName<CarID>(v);
-             return id && *id != CarID::Count;
+             return !v.empty();
          }},
         {"--level", "N", "with --race or --balance: upgrade level of every car in the race",
          [](CommandLine& c, const std::string& v) {

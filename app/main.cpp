@@ -1,3 +1,4 @@
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -28,7 +29,9 @@
 #include "foundation/boot/MyGame.h"
 #include "foundation/db/GameDBCheck.h"
 #include "foundation/state/GameData.h"
+#include "foundation/strings/StrData.h"
 #include "frontend/game/RaceScreens.h"
+#include "progression/cars/CarData.h"
 #include "race/session/BalanceReport.h"
 #include "race/session/LocalDriver.h"
 #include "race/session/RaceSession.h"
@@ -114,6 +117,28 @@ int DumpStateMode() {
     return 0;
 }
 
+std::string Lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// --car: the model's id (RAP) or the name the game shows for it, in any case. Null with the list of the valid
+// ones in `error` when no car answers to it.
+std::optional<cargame::CarID> FindCar(const std::string& wanted, std::string& error) {
+    const cargame::CarData* cars = cargame::MyGame::cars;
+    if (!cars) return EnumFromName<cargame::CarID>(wanted);
+    std::string valid;
+    for (int i = 0; i < cars->GetCarCount(); ++i) {
+        const cargame::CarID id = cars->GetCarIDByIndex(i);
+        const std::string name(EnumToName(id));
+        const std::string shown = cargame::StrData::GetStr(cars->GetCarByID(id).name);
+        if (Lowered(wanted) == Lowered(name) || Lowered(wanted) == Lowered(shown)) return id;
+        valid += (valid.empty() ? "" : ", ") + name + " (" + shown + ")";
+    }
+    error = "bad value '" + wanted + "' for --car; the cars are " + valid;
+    return std::nullopt;
+}
+
 // --race with --car, --level, --autopilot, --time-limit, --scene: the race as the start-up services see it. The
 // start-up scene makes the services and hands over to the menus at the end of its first frame, which is run here.
 std::optional<RaceOptions> PrepareRaceOptions(World& world, const CommandLine& cmd, int& status) {
@@ -130,7 +155,15 @@ std::optional<RaceOptions> PrepareRaceOptions(World& world, const CommandLine& c
     }
     RaceOptions race;
     race.scene = cmd.scene;
-    if (!cmd.car.empty()) race.car = EnumFromName<cargame::CarID>(cmd.car);
+    if (!cmd.car.empty()) {
+        std::string error;
+        race.car = FindCar(cmd.car, error);
+        if (!race.car) {
+            std::cerr << "cargame: " << error << "\n";
+            status = 2;
+            return std::nullopt;
+        }
+    }
     race.level = cmd.level;
     if (cmd.autopilot) race.autopilot = EnumFromName<cargame::AIType>(*cmd.autopilot);
     race.timeLimit = cmd.timeLimit;
@@ -249,6 +282,8 @@ int Run(const CommandLine& cmd, const char* argv0) {
     options.realtime = cmd.realtime;
     options.frames = cmd.frames;
     if (!cmd.screenshot.empty() && options.frames < 0) options.frames = 1;
+    // The state dump prints and goes: it needs no display.
+    options.headless = options.headless || cmd.dumpState;
     if (!options.headless) {
         window = OpenWindow(world, cmd);
         if (!window) return 1;

@@ -1,9 +1,17 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -24,6 +32,55 @@ struct LogState {
 LogState& State() {
     static LogState state;
     return state;
+}
+
+// "2027-01-03 08:10:42.125 " in local time.
+std::string TimeStamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    const size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(text + n, sizeof text - n, ".%03d ", static_cast<int>(millis));
+    return text;
+}
+
+bool IsRegularOrMissing(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) return errno == ENOENT;
+    return S_ISREG(info.st_mode);
+}
+
+// FILE -> FILE.1 -> FILE.2 ...; the last one kept is overwritten. Only regular files are moved.
+void RotateIfLarge(const std::filesystem::path& file, std::uintmax_t rotateAt) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if (static_cast<std::uintmax_t>(info.st_size) < rotateAt) return;
+    auto old = [&file](int n) { return std::filesystem::path(file.string() + "." + std::to_string(n)); };
+    std::error_code ec;
+    for (int n = Log::kKeptOldFiles; n > 1; --n) {
+        if (IsRegularOrMissing(old(n - 1)) && IsRegularOrMissing(old(n))) std::filesystem::rename(old(n - 1), old(n), ec);
+    }
+    if (IsRegularOrMissing(old(1))) std::filesystem::rename(file, old(1), ec);
+}
+
+// Appends to a regular file only: O_NOFOLLOW refuses a link, O_NONBLOCK keeps a FIFO without a reader from
+// blocking the start (it fails at once), and the file type is checked on what was actually opened.
+std::FILE* OpenForAppend(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* opened = ::fdopen(fd, "ab");
+    if (!opened) ::close(fd);
+    return opened;
 }
 
 }  // namespace
@@ -60,6 +117,8 @@ void Log::Write(LogLevel level, std::string_view message) {
             std::fwrite(line.data(), 1, line.size(), stderr);
         }
         if (state.file) {
+            const std::string stamp = TimeStamp();
+            std::fwrite(stamp.data(), 1, stamp.size(), state.file.get());
             std::fwrite(line.data(), 1, line.size(), state.file.get());
             // Flushed per line so the log survives a crash.
             std::fflush(state.file.get());
@@ -79,8 +138,9 @@ LogLevel Log::MinLevel() {
     return State().minLevel;
 }
 
-bool Log::SetFile(const std::filesystem::path& file) {
-    std::unique_ptr<std::FILE, FileCloser> opened(std::fopen(file.c_str(), "wb"));
+bool Log::SetFile(const std::filesystem::path& file, std::uintmax_t rotateAt) {
+    RotateIfLarge(file, rotateAt);
+    std::unique_ptr<std::FILE, FileCloser> opened(OpenForAppend(file));
     std::lock_guard lock(State().mutex);
     State().file = std::move(opened);
     return State().file != nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -8,8 +9,8 @@ namespace engine {
 
 enum class LogLevel { Debug, Info, Warning, Error };
 
-// Process-wide text log. Each line goes to stderr (unless switched off), to the log file when one is open, and
-// to the capture sink when one is set. Safe to call from any thread.
+// Process-wide text log. Each line goes to stderr (unless switched off), to the log file when one is open (with
+// its time), and to the capture sink when one is set. Safe to call from any thread.
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -24,8 +25,14 @@ public:
     static void SetMinLevel(LogLevel level);
     static LogLevel MinLevel();
 
-    // Opens (and truncates) the log file; false if it cannot be opened, in which case no file is kept.
-    static bool SetFile(const std::filesystem::path& file);
+    // A log file keeps the runs before this one: lines are appended, each with the local date and time. When
+    // the file has grown past `rotateAt` bytes it is moved aside as FILE.1 (FILE.1 becomes FILE.2, the oldest
+    // goes) and a fresh one begins. Only a regular file (or none) is opened: a symbolic link, a FIFO or a device
+    // at that path is refused, never written through or waited on. False if it cannot be opened, in which case
+    // no file is kept.
+    static constexpr std::uintmax_t kRotateAt = 1 << 20;
+    static constexpr int kKeptOldFiles = 2;
+    static bool SetFile(const std::filesystem::path& file, std::uintmax_t rotateAt = kRotateAt);
     static void CloseFile();
     static void SetStderr(bool enabled);
 

@@ -40,7 +40,7 @@ std::string StoreData::Serialize() const {
 LoadReport StoreData::Load() {
     LoadReport report;
     if (!Archive::Exists(fileName)) {
-        engine::Log::Info("data is null");
+        engine::Log::Debug("data is null");
         report.result = LoadResult::Missing;
         return report;
     }

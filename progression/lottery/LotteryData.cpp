@@ -17,7 +17,7 @@ LotteryData::LotteryData(const GameDB& db, engine::Random& random) : random(rand
 const DBLottery& LotteryData::GetRandomLottery() {
     const int roll = random.Range(GameDB::kLotteryRollMin, GameDB::kLotteryRollMax + 1);
     const DBLottery& won = GetLotteryByRoll(roll);
-    engine::Log::Info("random: " + std::to_string(roll) + "  id: " + std::string(engine::EnumToName(won.chestID)) +
+    engine::Log::Debug("random: " + std::to_string(roll) + "  id: " + std::string(engine::EnumToName(won.chestID)) +
                       "  index: " + std::to_string(won.index));
     return won;
 }

@@ -170,9 +170,15 @@ TEST_F(StoreDamageTest, ThePlayerIsToldOnce) {
 }
 
 TEST_F(StoreDamageTest, AMissingFileIsANewPlayerNotDamage) {
+    // A developer's line for each record: below the default level, so a first start is quiet.
+    engine::Log::SetMinLevel(engine::LogLevel::Debug);
     auto store = StartStore();
+    engine::Log::SetMinLevel(engine::LogLevel::Info);
     EXPECT_TRUE(store->DamagedRecords().empty());
     EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "data is null"), 9);
+    logLines.clear();
+    StartStore();
+    EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "data is null"), 0) << "not at the default level";
     EXPECT_TRUE(FolderEntries().empty());
 }
 

@@ -105,9 +105,12 @@ TEST(LotteryDataTest, ADrawLogsItsRollChestAndSlot) {
     engine::Random same(11);
     LotteryData lottery(*RealDB(), random);
     std::vector<std::string> lines;
+    // A developer's line: below the default level, so it shows only when asked for.
+    engine::Log::SetMinLevel(engine::LogLevel::Debug);
     engine::Log::SetSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
     const DBLottery& won = lottery.GetRandomLottery();
     engine::Log::SetSink(nullptr);
+    engine::Log::SetMinLevel(engine::LogLevel::Info);
 
     const int roll = same.Range(1, 100);
     EXPECT_EQ(won.index, lottery.GetLotteryByRoll(roll).index);
