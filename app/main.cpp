@@ -26,6 +26,7 @@
 #include "foundation/boot/MyGame.h"
 #include "foundation/state/GameData.h"
 #include "foundation/db/GameDBCheck.h"
+#include "frontend/core/UIPathsCheck.h"
 #include "race/session/BalanceReport.h"
 #include "race/session/LocalDriver.h"
 #include "race/session/RaceSession.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
 
     if (cmd->checkAssets) {
         cargame::RegisterGameDBCheck();
+        cargame::RegisterUIPathsCheck();
         const int errors = CheckAssets(std::cout);
         std::cout << (errors == 0 ? "assets: all good\n" : "assets: " + std::to_string(errors) + " error(s)\n");
         return errors == 0 ? 0 : 1;
