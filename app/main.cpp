@@ -30,6 +30,7 @@
 #include "foundation/db/GameDBCheck.h"
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StrData.h"
+#include "frontend/core/UIPathsCheck.h"
 #include "frontend/game/RaceScreens.h"
 #include "progression/cars/CarData.h"
 #include "race/session/BalanceReport.h"
@@ -102,6 +103,7 @@ bool IsRaceMode(const CommandLine& cmd) { return cmd.race || cmd.balanceRaces > 
 // --check-assets: every template, scene and the game database; the exit status says whether all were good.
 int CheckAssetsMode() {
     cargame::RegisterGameDBCheck();
+    cargame::RegisterUIPathsCheck();
     const int errors = CheckAssets(std::cout);
     std::cout << (errors == 0 ? "assets: all good\n" : "assets: " + std::to_string(errors) + " error(s)\n");
     return errors == 0 ? 0 : 1;

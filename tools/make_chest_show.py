@@ -17,7 +17,7 @@ Run from the repository root: python3 tools/make_chest_show.py
 import math
 
 from assetfiles import write
-from uikit import FULL, at, button, centred, image, inset, label, node, rect, write_ui
+from uikit import FULL, at, button, centred, image, inset, label, node, reach, rect, write_ui
 
 STAGE_LAYER = "ChestShow"  # layer 20 of the project settings
 STAGE_MASK = [STAGE_LAYER]
@@ -513,32 +513,33 @@ def quick_open_popup():
                  [node("Inner", inset(14, 14, 14, 46), [image("Panel", "#24305a", imageType="Sliced")]),
                   node("Banner", at([0.5, 1], [0.5, 0.5], [0, -4], [300, 64]),
                        [image("Button", "#ff9f1a", imageType="Sliced")])])
-    title = label("Text_Title", centred([0, top - 4], [300, 60]), "Speed up", 32)
-    chest = node("Image_Chest", centred([-150, top - 92], [110, 110]), [image("chest_gold", preserveAspect=True)])
-    name = label("Text_Name", centred([-150, top - 168], [220, 34]), "", 24, "#ffd86b")
+    title = reach(label("Text_Title", centred([0, top - 4], [300, 60]), "Speed up", 32))
+    chest = reach(node("Image_Chest", centred([-150, top - 92], [110, 110]),
+                       [image("chest_gold", preserveAspect=True)]))
+    name = reach(label("Text_Name", centred([-150, top - 168], [220, 34]), "", 24, "#ffd86b"))
     countdown = node("Countdown", centred([70, top - 120], [250, 58]), [image("Panel", "#1b2547", imageType="Sliced")], [
         node("Icon", at([0, 0.5], [0, 0.5], [10, 0], [40, 40]), [image("icon_clock", "#ffd23f")]),
-        label("Text_Time", rect([0, 0], [1, 1], [0.5, 0.5], [22, 0], [-60, 0]), "", 28),
+        reach(label("Text_Time", rect([0, 0], [1, 1], [0.5, 0.5], [22, 0], [-60, 0]), "", 28)),
     ])
     buttons_y = -10 - panel_h / 2 + 40 + 56
-    gem = button("Button_Gem", centred([-124, buttons_y], [230, 112]), "#3cc35a", [
-        label("Text", at([0.5, 1], [0.5, 1], [0, -10], [210, 36]), "Open now", 26),
+    gem = reach(button("Button_Gem", centred([-124, buttons_y], [230, 112]), "#3cc35a", [
+        reach(label("Text", at([0.5, 1], [0.5, 1], [0, -10], [210, 36]), "Open now", 26)),
         node("Price", at([0.5, 0], [0.5, 0], [0, 12], [150, 48]), [image("Panel", "#1f7a36", imageType="Sliced")], [
             node("Image_Gem", at([0, 0.5], [0, 0.5], [8, 0], [38, 38]), [image("icon_gem", preserveAspect=True)]),
         ]),
-        label("Text_Gem", at([0.5, 0], [0.5, 0], [18, 12], [100, 48]), "0", 30),
-    ])
-    video = button("Button_Video", centred([124, buttons_y], [230, 112]), "#3f8cff", [
-        label("Text", at([0.5, 1], [0.5, 1], [0, -10], [210, 36]), "Skip 1 hour", 26),
+        reach(label("Text_Gem", at([0.5, 0], [0.5, 0], [18, 12], [100, 48]), "0", 30)),
+    ]))
+    video = reach(button("Button_Video", centred([124, buttons_y], [230, 112]), "#3f8cff", [
+        reach(label("Text", at([0.5, 1], [0.5, 1], [0, -10], [210, 36]), "Skip 1 hour", 26)),
         node("Icon", at([0.5, 0], [0.5, 0], [-70, 34], [40, 40]), [image("icon_video", preserveAspect=True)]),
-        label("Text_Video", at([0.5, 0], [0.5, 0], [22, 14], [150, 40]), "Watch video", 20, "#e4eeff"),
-    ], active=False)
-    cancel = button("Button_Cancel", centred([124, buttons_y], [230, 112]), "#8a93a6", [
-        label("Text", FULL, "Cancel", 28),
-    ])
-    back = button("Button_Back", centred([panel_w / 2 - 14, panel_h / 2 - 24], [64, 64]), "#e8443a", [
+        reach(label("Text_Video", at([0.5, 0], [0.5, 0], [22, 14], [150, 40]), "Watch video", 20, "#e4eeff")),
+    ], active=False))
+    cancel = reach(button("Button_Cancel", centred([124, buttons_y], [230, 112]), "#8a93a6", [
+        reach(label("Text", FULL, "Cancel", 28)),
+    ]))
+    back = reach(button("Button_Back", centred([panel_w / 2 - 14, panel_h / 2 - 24], [64, 64]), "#e8443a", [
         node("Icon", centred([0, 0], [36, 36]), [image("hud_back")]),
-    ])
+    ]))
     return node("Popup_QuickOpenChest", FULL, None, [
         node("Mask", FULL, [image("White", "#000000b3", True)]),
         panel, title, chest, name, countdown, gem, video, cancel, back,
@@ -548,15 +549,15 @@ def quick_open_popup():
 def chest_show_popup():
     return node("Popup_ChestShow", FULL, None, [
         # The menu stays underneath, dimmed; the stage's camera draws over it.
-        node("Mask", FULL, [image("White", "#060a1cb8")]),
-        node("Button_Any", FULL, [image(None, "#00000000", True), {"type": "Button", "transition": "None"}]),
+        reach(node("Mask", FULL, [image("White", "#060a1cb8")])),
+        reach(node("Button_Any", FULL, [image(None, "#00000000", True), {"type": "Button", "transition": "None"}])),
         # Over the stage (its camera draws after the canvases below order 11), under nothing that takes taps.
-        node("Text_Hint", at([0.5, 1], [0.5, 1], [0, -66], [420, 40]), [
+        reach(node("Text_Hint", at([0.5, 1], [0.5, 1], [0, -66], [420, 40]), [
             {"type": "Canvas", "overrideSorting": True, "sortingOrder": 12},
             {"type": "Text", "text": "Tap to continue", "font": "DejaVu Sans", "fontSize": 26, "color": "#ffffff",
              "alignment": "MiddleCenter", "raycastTarget": False, "fontStyle": "Bold"},
             {"type": "UIEffect", "mode": "Pulse", "period": 1.6, "scale": 1.05, "minAlpha": 0.45},
-        ]),
+        ])),
     ])
 
 

@@ -5,7 +5,7 @@ lane/trick and boost buttons and the first-race guide, laid out on the 1136 x 64
 Run from the repository root: python3 tools/make_hud.py
 """
 
-from uikit import FULL, at, image, node, rect, text, write_ui
+from uikit import FULL, at, image, node, reach, reach_each, rect, text, write_ui
 
 def fill_bar(name, pos, size, color):
     return node(name, at([0, 1], [0, 1], pos, size),
@@ -19,62 +19,65 @@ CAR_ROWS = ["#e8443c", "#3d8bff", "#45b864", "#a46bff"]
 progress_children = []
 for i, colour in enumerate(CAR_ROWS):
     progress_children.append(bar_back("Track%d" % i, [52, -12 - i * 11], [470, 6]))
-for i, colour in enumerate(CAR_ROWS):
-    progress_children.append(fill_bar("Slider%d" % i, [52, -12 - i * 11], [470, 6], colour))
+# Slider n shows the car of player id n.
+progress_children += reach_each("PlayersProgress_Sliders", [
+    fill_bar("Slider%d" % i, [52, -12 - i * 11], [470, 6], colour) for i, colour in enumerate(CAR_ROWS)])
 progress_children += [
     bar_back("Track_LocalPlayer", [52, -60], [470, 12], "#ffffff40"),
-    fill_bar("Slider_LocalPlayer", [52, -60], [470, 12], "#ffcf3a"),
+    reach(fill_bar("Slider_LocalPlayer", [52, -60], [470, 12], "#ffcf3a")),
     node("Start", at([0, 1], [0, 1], [10, -10], [34, 34]), [image("car_01", preserveAspect=True)]),
     node("Finish", at([1, 1], [1, 1], [-8, -16], [40, 52]), [image("mission_race", preserveAspect=True)]),
 ]
-players_progress = node("PlayersProgress", at([0.5, 1], [0.5, 1], [0, -16], [580, 82]),
-                        [image("Panel", "#0a0f1eb3", imageType="Sliced")], progress_children)
+players_progress = reach(node("PlayersProgress", at([0.5, 1], [0.5, 1], [0, -16], [580, 82]),
+                        [image("Panel", "#0a0f1eb3", imageType="Sliced")], progress_children))
 
 # ---- back button
 back = node("Buttons", FULL, None, [
-    node("Button_Back", at([0, 1], [0, 1], [20, -20], [156, 58]),
-         [image("Button", "#2b3a67e6", True, imageType="Sliced"), {"type": "Button"}], [
+    reach(node("Button_Back", at([0, 1], [0, 1], [20, -20], [156, 58]),
+               [image("Button", "#2b3a67e6", True, imageType="Sliced"), {"type": "Button"}], [
         node("Icon", at([0, 0.5], [0, 0.5], [14, 2], [34, 34]), [image("hud_back")]),
-        node("Text", rect([0, 0], [1, 1], [0.5, 0.5], [22, 2], [-56, 0]), [text("Back", 24)]),
-    ])])
+        reach(node("Text", rect([0, 0], [1, 1], [0.5, 0.5], [22, 2], [-56, 0]), [text("Back", 24)])),
+    ]))])
 
 # ---- speed
 speed = node("Speed", at([0.5, 0], [0.5, 0], [0, 22], [230, 86]),
              [image("Panel", "#0a0f1eb3", imageType="Sliced")], [
     node("Icon", at([0, 0.5], [0, 0.5], [16, 0], [52, 52]), [image("hud_speed", "#9be6ff")]),
-    node("Text", rect([0, 0], [1, 1], [0.5, 0.5], [30, 0], [-80, 0]), [text("0", 50)]),
+    reach(node("Text", rect([0, 0], [1, 1], [0.5, 0.5], [30, 0], [-80, 0]), [text("0", 50)])),
 ])
 
 # ---- the two big buttons
 def face(name, sprite, label, color="#ffffff", label_color="#ffffff", active=True):
-    return node(name, at([0.5, 0.5], [0.5, 0.5], [0, 22], [118, 118]), [image(sprite, color, preserveAspect=True)], [
-        node("Text", at([0.5, 0.5], [0.5, 0.5], [0, -84], [200, 34]), [text(label, 24, label_color)]),
-    ], active)
+    return reach(node(name, at([0.5, 0.5], [0.5, 0.5], [0, 22], [118, 118]),
+                      [image(sprite, color, preserveAspect=True)], [
+        reach(node("Text", at([0.5, 0.5], [0.5, 0.5], [0, -84], [200, 34]), [text(label, 24, label_color)])),
+    ], active))
 
 control = node("Control", FULL, None, [
-    node("Button_AerialTrick", at([0, 0], [0, 0], [34, 28], [216, 216]),
-         [image("hud_circle", "#3d8bffe6", True),
-          {"type": "RepeatButton", "image": "Control/Button_AerialTrick", "interval": 0.1}], [
+    reach(node("Button_AerialTrick", at([0, 0], [0, 0], [34, 28], [216, 216]),
+               [image("hud_circle", "#3d8bffe6", True),
+                {"type": "RepeatButton", "image": "Control/Button_AerialTrick", "interval": 0.1}], [
         face("ChangeLanes", "hud_lane", "Change lanes"),
         face("AeriaTrick", "hud_trick", "Air trick", active=False),
-    ]),
-    node("Button_Boost", at([1, 0], [1, 0], [-34, 28], [216, 216]),
-         [image("hud_circle", "#ff8a2ae6", True), {"type": "RepeatButton", "image": "Control/Button_Boost", "interval": 0.1}], [
+    ])),
+    reach(node("Button_Boost", at([1, 0], [1, 0], [-34, 28], [216, 216]),
+               [image("hud_circle", "#ff8a2ae6", True),
+                {"type": "RepeatButton", "image": "Control/Button_Boost", "interval": 0.1}], [
         face("Boost", "hud_nitro", "Boost", active=False),
         face("NotBoost", "hud_nitro_off", "Boost", label_color="#d4d8de"),
-    ]),
-    node("Hand", at([1, 0], [0.5, 0.5], [-236, 230], [88, 88]), [image("hud_hand")], active=False),
+    ])),
+    reach(node("Hand", at([1, 0], [0.5, 0.5], [-236, 230], [88, 88]), [image("hud_hand")], active=False)),
 ])
 
 # ---- boost gauge above the boost button: one slider per boost level
 def gauge(name, colour, active):
-    return node(name, at([0, 0], [0, 0], [0, 0], [216, 22]), None,
-                [node(str(i), at([0, 0], [0, 0], [i * 74, 0], [68, 22]),
-                      [image("White", colour, imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
-                             fillAmount=0)]) for i in range(3)], active)
+    return reach(node(name, at([0, 0], [0, 0], [0, 0], [216, 22]), None, reach_each("Sliders_%s_Levels" % name, [
+        node(str(i), at([0, 0], [0, 0], [i * 74, 0], [68, 22]),
+             [image("White", colour, imageType="Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=0)])
+        for i in range(3)]), active))
 
 sliders = node("Sliders", at([1, 0], [1, 0], [-34, 256], [216, 56]), None, [
-    node("Text", at([0, 1], [0, 1], [0, 0], [216, 28]), [text("Nitro", 22, "#ffffff", "MiddleLeft")]),
+    reach(node("Text", at([0, 1], [0, 1], [0, 0], [216, 28]), [text("Nitro", 22, "#ffffff", "MiddleLeft")])),
     node("Back", at([0, 0], [0, 0], [0, 0], [216, 22]), None,
          [node(str(i), at([0, 0], [0, 0], [i * 74, 0], [68, 22]), [image("White", "#0a0f1ea6")]) for i in range(3)]),
     gauge("Blue", "#3dc8ff", True),
@@ -85,20 +88,21 @@ sliders = node("Sliders", at([1, 0], [1, 0], [-34, 256], [216, 56]), None, [
 def tip(name, anchor, pivot, pos, icon, value):
     return node(name, at(anchor, pivot, pos, [400, 116]), [image("Panel", "#ffffff", imageType="Sliced")], [
         node("Icon", at([0, 0.5], [0, 0.5], [14, 0], [84, 84]), [image(icon, preserveAspect=True)]),
-        node("Text", rect([0, 0], [1, 1], [0.5, 0.5], [50, 0], [-124, -16]), [text(value, 22, "#2b3a67", "MiddleLeft")]),
+        reach(node("Text", rect([0, 0], [1, 1], [0.5, 0.5], [50, 0], [-124, -16]),
+                   [text(value, 22, "#2b3a67", "MiddleLeft")])),
     ])
 
-guide = node("Guide", FULL, None, [
+guide = reach(node("Guide", FULL, None, [
     node("Mask", FULL, [image("White", "#0a0f1e99", True)]),
     tip("ChangeLanes", [0, 0], [0, 0], [34, 262], "guide_change_lane", "Swipe to change lanes"),
     tip("Boost", [0.5, 1], [0.5, 1], [0, -120], "icon_power", "Hit the boost pads to speed up"),
     tip("NO2", [1, 0], [1, 0], [-34, 262], "guide_boost", "Tap nitro for a burst of speed"),
-    node("Button_Any", FULL, [image("White", "#ffffff00", True), {"type": "Button"}], [
+    reach(node("Button_Any", FULL, [image("White", "#ffffff00", True), {"type": "Button"}], [
         node("Check", at([0.5, 0], [0.5, 0], [0, 130], [150, 64]), [image("Button", "#45b864", imageType="Sliced")], [
             node("Icon", at([0.5, 0.5], [0.5, 0.5], [0, 2], [42, 42]), [image("IconCheck")]),
         ]),
-    ]),
-], active=False)
+    ])),
+], active=False))
 
 panel = node("Panel_Game", FULL, None, [players_progress, back, speed, sliders, control, guide])
 del panel["layer"]

@@ -13,7 +13,7 @@ import math
 import os
 
 from assetfiles import ASSETS
-from uikit import FULL, at, centred, image, inset, label, node, write_ui
+from uikit import FULL, at, centred, image, inset, label, node, reach, reach_each, screen, write_ui
 
 with open(os.path.join(ASSETS, "AssetsBundle", "Data.json")) as f:
     DATABASE = json.load(f)
@@ -73,8 +73,8 @@ item_lottery = node("Item_Lottery", FULL, None, [
     disc("Image_Frame", [0, 0], CELL_SIZE, GOLD),
     disc("Image_BG", [0, 0], CELL_SIZE - 10, "#fff6e0"),
     # Lit, the whole cell turns bright yellow under the chest; at rest it is fully transparent.
-    disc("Image_Highlight", [0, 0], CELL_SIZE, "#ffcf1f00"),
-    node("Image_Icon", centred([0, 2], [80, 80]), [image("chest_silver", preserveAspect=True)]),
+    reach(disc("Image_Highlight", [0, 0], CELL_SIZE, "#ffcf1f00")),
+    reach(node("Image_Icon", centred([0, 2], [80, 80]), [image("chest_silver", preserveAspect=True)])),
 ])
 
 # ---- the wheel -----------------------------------------------------------------------------------------------
@@ -85,16 +85,17 @@ bulbs = node("Bulbs", centred([0, 0], [WHEEL, WHEEL]), None, [
               [pulse(0.7 if i % 2 else 1.1, 1.2, 0.25)])
     for i in range(BULBS)])
 
-cells = node("Items", centred([0, 0], [WHEEL, WHEEL]), None, [
+cells = node("Items", centred([0, 0], [WHEEL, WHEEL]), None, reach_each("Lottery_Items_Cells", [
     node(str(i), centred(on_circle(CELL_RADIUS, i, CELLS), [CELL_SIZE, CELL_SIZE]))
-    for i in range(CELLS)])
+    for i in range(CELLS)]))
 
-play = node("Button_Play", centred([0, 0], [196, 196]), [image("hud_circle", "#ff7a1a", True), {"type": "Button"}], [
+play = reach(node("Button_Play", centred([0, 0], [196, 196]),
+                  [image("hud_circle", "#ff7a1a", True), {"type": "Button"}], [
     disc("Face", [0, 4], 176, "#ff9a2e"),
     node("Icon", centred([0, 40], [56, 56]), [image("chest_gold", preserveAspect=True)]),
-    label("Text", centred([0, -26], [170, 70]), "GET CHEST", 26, resizeTextForBestFit=True, resizeTextMinSize=14,
-          resizeTextMaxSize=26),
-])
+    reach(label("Text", centred([0, -26], [170, 70]), "GET CHEST", 26, resizeTextForBestFit=True,
+                resizeTextMinSize=14, resizeTextMaxSize=26)),
+]))
 
 lottery = node("Lottery", centred([0, 0], [WHEEL, WHEEL]), None, [
     node("Rays", centred([0, 0], [860, 860]), [image("GlowRays", "#ffd54a59"), spin(40)]),
@@ -119,55 +120,57 @@ def cross(name, rect_):
 
 
 CHEST_Y = 34
-item_chest = node("Item_Chest", centred([0, CHEST_Y], [220, 220]), None, [
+item_chest = screen(node("Item_Chest", centred([0, CHEST_Y], [220, 220]), None, [
     # The icon keeps the sprite's native size; the node's scale makes it large.
-    node("Image_Icon", {**centred([0, 12], [64, 64]), "scale": [2.2, 2.2, 1]}, [image("chest_silver")]),
-    label("Text_Title", at([0.5, 0], [0.5, 1], [0, -2], [420, 44]), "", 32, "#e8643c"),
-])
+    reach(node("Image_Icon", {**centred([0, 12], [64, 64]), "scale": [2.2, 2.2, 1]}, [image("chest_silver")])),
+    reach(label("Text_Title", at([0.5, 0], [0.5, 1], [0, -2], [420, 44]), "", 32, "#e8643c")),
+]), "ItemBase")
 
-price_tag = node("Item_Gem", FULL, None, [
-    label("Text_Info", at([0, 0.5], [0, 0.5], [22, 0], [130, 50]), "UPGRADE", 24, align="MiddleLeft",
-          resizeTextForBestFit=True, resizeTextMinSize=14, resizeTextMaxSize=24),
+price_tag = screen(node("Item_Gem", FULL, None, [
+    reach(label("Text_Info", at([0, 0.5], [0, 0.5], [22, 0], [130, 50]), "UPGRADE", 24, align="MiddleLeft",
+                resizeTextForBestFit=True, resizeTextMinSize=14, resizeTextMaxSize=24)),
     node("Tag", at([1, 0.5], [1, 0.5], [-14, 0], [112, 52]), [image("Button", "#00000040", imageType="Sliced")]),
-    node("Image_Icon", at([1, 0.5], [0.5, 0.5], [-100, 0], [40, 40]), [image("icon_gem", preserveAspect=True)]),
-    label("Text_Title", at([1, 0.5], [1, 0.5], [-24, 0], [62, 44]), "", 28, align="MiddleRight"),
-])
+    reach(node("Image_Icon", at([1, 0.5], [0.5, 0.5], [-100, 0], [40, 40]), [image("icon_gem", preserveAspect=True)])),
+    reach(label("Text_Title", at([1, 0.5], [1, 0.5], [-24, 0], [62, 44]), "", 28, align="MiddleRight")),
+]), "ItemBase")
 
-video_offer = node("Item_Video", FULL, None, [
-    node("Image_Icon", at([0, 0.5], [0.5, 0.5], [58, 0], [48, 48]), [image("icon_video", preserveAspect=True)]),
-    label("Text_Info", inset(92, 0, 28, 0), "UPGRADE", 28, resizeTextForBestFit=True, resizeTextMinSize=14,
-          resizeTextMaxSize=28),
-], active=False)
+video_offer = screen(node("Item_Video", FULL, None, [
+    reach(node("Image_Icon", at([0, 0.5], [0.5, 0.5], [58, 0], [48, 48]),
+               [image("icon_video", preserveAspect=True)])),
+    reach(label("Text_Info", inset(92, 0, 28, 0), "UPGRADE", 28, resizeTextForBestFit=True, resizeTextMinSize=14,
+                resizeTextMaxSize=28)),
+], active=False), "ItemBase")
 
-upgrade_button = node("Button_Upgrade", at([0.5, 0], [0.5, 0], [0, 28], [300, 78]),
-                      [image("Button", "#f08a1c", True, imageType="Sliced"), {"type": "Button"}],
-                      [price_tag, video_offer])
+upgrade_button = reach(node("Button_Upgrade", at([0.5, 0], [0.5, 0], [0, 28], [300, 78]),
+                            [image("Button", "#f08a1c", True, imageType="Sliced"), {"type": "Button"}],
+                            [price_tag, video_offer]))
 
-ok_button = node("Button_OK", at([0.5, 0], [0.5, 0], [0, 28], [240, 74]),
-                 [image("Button", "#45b864", True, imageType="Sliced"), {"type": "Button"}],
-                 [label("Text", FULL, "OK", 30)], active=False)
+ok_button = reach(node("Button_OK", at([0.5, 0], [0.5, 0], [0, 28], [240, 74]),
+                       [image("Button", "#45b864", True, imageType="Sliced"), {"type": "Button"}],
+                       [reach(label("Text", FULL, "OK", 30))], active=False))
 
-info = node("Info", centred([0, 0], [470, 480]), [image("Panel", "#ffffff", True, imageType="Sliced")], [
+info = reach(node("Info", centred([0, 0], [470, 480]), [image("Panel", "#ffffff", True, imageType="Sliced")], [
     node("Header", at([0.5, 1], [0.5, 1], [0, -14], [430, 62]), [image("Button", "#ffe9a8", imageType="Sliced")]),
-    label("Text_Title", at([0.5, 1], [0.5, 1], [0, -14], [420, 62]), "CONGRATULATIONS", 34, INK),
-    node("Effect_BG_Root", centred([0, CHEST_Y], [220, 220])),
+    reach(label("Text_Title", at([0.5, 1], [0.5, 1], [0, -14], [420, 62]), "CONGRATULATIONS", 34, INK)),
+    reach(node("Effect_BG_Root", centred([0, CHEST_Y], [220, 220]))),
     item_chest,
-    node("Effect_FG_Root", centred([0, CHEST_Y], [220, 220])),
+    reach(node("Effect_FG_Root", centred([0, CHEST_Y], [220, 220]))),
     upgrade_button,
     ok_button,
-    cross("Button_Close", at([1, 1], [0.5, 0.5], [-16, -16], [60, 60])),
-])
+    reach(cross("Button_Close", at([1, 1], [0.5, 0.5], [-16, -16], [60, 60]))),
+]))
 
-upgrade = node("Upgrade", FULL, None, [
+upgrade = reach(node("Upgrade", FULL, None, [
     node("Mask", FULL, [image("White", "#0a0f1ecc", True)]),
     info,
     # Over the card, centred on the chest: rays when the chest is shown, a flash while it turns into the next kind.
     node("Effect_Upgrade_Root", centred([0, CHEST_Y], [0, 0]), None, [
-        node("Effect_ui_GetChest", centred([0, 0], [640, 640]), [image("GlowRays", "#fff0a0e6"), burst(0.9, 0.4, 1.3)]),
-        node("Effect_ui_Chest_Upgrade", centred([0, 0], [360, 360]),
-             [soft("#fffbe0"), burst(0.7, 0.2, 1.8)]),
+        reach(node("Effect_ui_GetChest", centred([0, 0], [640, 640]),
+                   [image("GlowRays", "#fff0a0e6"), burst(0.9, 0.4, 1.3)])),
+        reach(node("Effect_ui_Chest_Upgrade", centred([0, 0], [360, 360]),
+                   [soft("#fffbe0"), burst(0.7, 0.2, 1.8)])),
     ]),
-], active=False)
+], active=False))
 
 popup = node("Popup_Lottery", FULL, None, [
     node("Mask", FULL, [image("White", "#070b18d9", True)]),

@@ -10,7 +10,8 @@ Run from the repository root: python3 tools/make_main_menu.py
 """
 
 from assetfiles import write
-from uikit import BLUE, FULL, GREEN, PURPLE, at, centred, image, inset, label, node, rect, text, write_ui
+from uikit import (BLUE, FULL, GREEN, PURPLE, at, centred, image, inset, label, node, reach, reach_each, rect, screen,
+                   text, write_ui)
 from uikit import INK as RIM
 from uikit import YELLOW as GOLD
 
@@ -48,27 +49,34 @@ def framed(children, fill=NAVY):
 
 def remind():
     """The red count badge in a button's corner; shown by the page when there is something to collect."""
-    return node("Item_Remind", at(TOP_RIGHT, [0.5, 0.5], [-8, -8], [32, 32]), [image("badge_remind")], [
-        label("Text_Info", FULL, "1", 17),
-    ], active=False)
+    return screen(node("Item_Remind", at(TOP_RIGHT, [0.5, 0.5], [-8, -8], [32, 32]), [image("badge_remind")], [
+        reach(label("Text_Info", FULL, "1", 17)),
+    ], active=False), "ItemBase")
 
 
 def tile(name, anchor, pivot, pos, color, icon, with_remind=True, size=(104, 92)):
     """A square menu button: icon above its caption."""
     children = [
         node("Icon", at([0.5, 1], [0.5, 1], [0, -10], [50, 50]), [image(icon, preserveAspect=True)]),
-        label("Text", rect([0, 0], [1, 0], [0.5, 0], [0, 10], [-8, 24]), "", 17),
+        reach(label("Text", rect([0, 0], [1, 0], [0.5, 0], [0, 10], [-8, 24]), "", 17)),
     ]
     if with_remind:
         children.append(remind())
-    return node(name, at(anchor, pivot, pos, list(size)), [sliced("Button", color, True), {"type": "Button"}], children)
+    return reach(node(name, at(anchor, pivot, pos, list(size)), [sliced("Button", color, True), {"type": "Button"}],
+                      children))
 
 
-def open_pill(y=10):
-    """The green "open now" pill at the foot of a ready chest."""
+def open_pill(owner=None, y=10):
+    """The green "open now" pill at the foot of a ready chest; `owner` is the screen that captions it."""
     return node("Open", at([0.5, 0], [0.5, 0], [0, y], [108, 34]), [sliced("Button", GREEN)], [
-        label("Text", inset(4, 2, 4, 0), "", 16),
+        reach(label("Text", inset(4, 2, 4, 0), "", 16), owner),
     ])
+
+
+def open_button(owner=None, with_title=False):
+    """The tap area over a ready chest, with the open pill (and the chest's title)."""
+    children = ([reach(title(), owner)] if with_title else []) + [open_pill(owner)]
+    return reach(tap_area("Button_Open", children, active=False), owner)
 
 
 def title(value=""):
@@ -135,16 +143,17 @@ def glow(color, y):
     return node("Glow", centred([0, y], [118, 96]), [image("SoftDisc", color)])
 
 
-free_chest = chest_widget("Item_FreeChest", GREEN, [
+# The free and the racer chest share their code (ItemChest): it reaches the icon and the open button of either.
+free_chest = screen(chest_widget("Item_FreeChest", GREEN, [
     glow("#45b86440", 4),
-    chest_icon(4),
-    node("Countdown", FULL, None, [
-        title(),
-        label("Text_Hint", rect([0, 0], [1, 0], [0.5, 0], [0, 34], [-10, 18]), "", 13, MUTED),
-        countdown_time(10),
-    ]),
-    tap_area("Button_Open", [title(), open_pill()], active=False),
-])
+    reach(chest_icon(4), "ItemChest"),
+    reach(node("Countdown", FULL, None, [
+        reach(title()),
+        reach(label("Text_Hint", rect([0, 0], [1, 0], [0.5, 0], [0, 34], [-10, 18]), "", 13, MUTED)),
+        reach(countdown_time(10)),
+    ])),
+    open_button("ItemChest", with_title=True),
+]), "ItemChest")
 write_ui("Items/Item_FreeChest.json", free_chest)
 
 
@@ -157,27 +166,27 @@ def sparkle(name, pos, size, period):
 
 general_chest = chest_widget("Item_GeneralChest", RIM, [
     node("Ghost", centred([0, 8], [64, 64]), [image("chest_silver", "#ffffff30")]),
-    chest_icon(8, components=[trigger_controller("ChestRest", "ChestShake")], children=[
+    reach(chest_icon(8, components=[trigger_controller("ChestRest", "ChestShake")], children=[
         # Twinkles over the chest while it can be set unlocking.
-        node("Effect_baoxiang", FULL, None, [
+        reach(node("Effect_baoxiang", FULL, None, [
             sparkle("Sparkle0", [26, 22], 16, 0.9),
             sparkle("Sparkle1", [-27, 8], 12, 1.3),
             sparkle("Sparkle2", [18, -18], 10, 1.1),
-        ], active=False),
-    ]),
-    node("Countdown", FULL, None, [countdown_time(44)], active=False),
-    node("Button_Active", FULL, [image("White", "#ffffff00", True), {"type": "Button"},
-                                  trigger_controller("ButtonRest", "ButtonPulse")], [
+        ], active=False)),
+    ])),
+    reach(node("Countdown", FULL, None, [reach(countdown_time(44))], active=False)),
+    reach(node("Button_Active", FULL, [image("White", "#ffffff00", True), {"type": "Button"},
+                                        trigger_controller("ButtonRest", "ButtonPulse")], [
         node("Pill", at([0.5, 0], [0.5, 0.5], [0, 27], [96, 32]), [sliced("Button", BLUE)], [
             node("Icon", centred([0, 1], [24, 24]), [image("icon_clock")]),
         ]),
-    ], active=False),
-    tap_area("Button_Open", [open_pill()], active=False),
-    node("Button_Quick", at([0.5, 0], [0.5, 0], [0, 10], [112, 32]),
-         [sliced("Button", PURPLE, True), {"type": "Button"}], [
+    ], active=False)),
+    open_button(),
+    reach(node("Button_Quick", at([0.5, 0], [0.5, 0], [0, 10], [112, 32]),
+               [sliced("Button", PURPLE, True), {"type": "Button"}], [
         node("Gem", at([0, 0.5], [0, 0.5], [6, 1], [22, 22]), [image("icon_gem")]),
-        label("Text", inset(26, 1, 4, 0), "", 13),
-    ], active=False),
+        reach(label("Text", inset(26, 1, 4, 0), "", 13)),
+    ], active=False)),
 ])
 write_ui("Items/Item_GeneralChest.json", general_chest)
 
@@ -192,27 +201,27 @@ def star_root(i):
     return node("Item_Start%d" % i, centred([x, y], [STAR, STAR]))
 
 
-racer_chest = chest_widget("Item_RacerChest", "#ff8a2a", [
+racer_chest = screen(chest_widget("Item_RacerChest", "#ff8a2a", [
     glow("#ff8a2a40", 18),
-    chest_icon(18, scale=1.15),
-    node("Count", FULL, None, [
-        title(),
+    reach(chest_icon(18, scale=1.15), "ItemChest"),
+    reach(node("Count", FULL, None, [
+        reach(title()),
         node("Stars", at([0.5, 0], [0.5, 0], [0, 8], [5 * STAR + 4 * STAR_GAP, 2 * STAR + STAR_GAP]), None,
-             [star_root(i) for i in range(10)]),
-    ]),
-    node("Tomorrow", FULL, None, [
-        title(),
+             reach_each("Count_Stars_Item_Start", [star_root(i) for i in range(10)])),
+    ])),
+    reach(node("Tomorrow", FULL, None, [
+        reach(title()),
         # Covers the stars of the day that was completed.
         node("Shade", at([0.5, 0], [0.5, 0], [0, 6], [112, 48]), [sliced("Panel", "#0b1226f0")]),
         node("Check", at([0.5, 0], [0, 0.5], [-52, 30], [26, 26]), [image("IconCheck", GREEN)]),
-        label("Text_Got", at([0.5, 0], [0, 0.5], [-22, 30], [78, 40]), "", 15, "#ffffff", "MiddleLeft"),
-    ], active=False),
-    tap_area("Button_Open", [title(), open_pill()], active=False),
-])
+        reach(label("Text_Got", at([0.5, 0], [0, 0.5], [-22, 30], [78, 40]), "", 15, "#ffffff", "MiddleLeft")),
+    ], active=False)),
+    open_button("ItemChest", with_title=True),
+]), "ItemChest")
 write_ui("Items/Item_RacerChest.json", racer_chest)
 
 racer_star = node("Item_RacerChestStar", centred([0, 0], [STAR, STAR]), [image("star_slot", "#ffffffb3")], [
-    node("Image_Icon", inset(2, 2, 2, 2), [image("IconStar", GOLD)], active=False),
+    reach(node("Image_Icon", inset(2, 2, 2, 2), [image("IconStar", GOLD)], active=False)),
 ])
 write_ui("Items/Item_RacerChestStar.json", racer_star)
 
@@ -233,23 +242,23 @@ def currency(name, icon, x):
     return node(name, at(TOP_RIGHT, [1, 1], [x, -12], [170, 46]), [sliced("Panel", NAVY_GLASS)], [
         node("Icon", at([0, 0.5], [0.5, 0.5], [8, 0], [50, 50]), [image(icon, preserveAspect=True)]),
         # Big purses shrink their digits rather than lose them.
-        label("Text_Number", inset(38, 0, 44, 0), "0", 21,
-              resizeTextForBestFit=True, resizeTextMinSize=12, resizeTextMaxSize=21),
-        node("Button_Add", at([1, 0.5], [1, 0.5], [-5, 0], [36, 36]),
-             [image("hud_circle", GREEN, True), {"type": "Button"}], [
+        reach(label("Text_Number", inset(38, 0, 44, 0), "0", 21,
+                    resizeTextForBestFit=True, resizeTextMinSize=12, resizeTextMaxSize=21)),
+        reach(node("Button_Add", at([1, 0.5], [1, 0.5], [-5, 0], [36, 36]),
+                   [image("hud_circle", GREEN, True), {"type": "Button"}], [
             node("Icon", centred([0, 0], [22, 22]), [image("icon_plus")]),
-        ]),
+        ])),
     ])
 
 
 top_bar = node("Item_TopBar", FULL, None, [
-    node("Root", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 70]), [{"type": "CanvasGroup"}], [
+    reach(node("Root", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 70]), [{"type": "CanvasGroup"}], [
         node("Currencies", FULL, None, [
             currency("Coin", "icon_coin", -388),
             currency("Gem", "icon_gem", -200),
             currency("Power", "icon_power", -12),
         ]),
-    ]),
+    ])),
 ])
 write_ui("Items/Item_TopBar.json", top_bar)
 
@@ -257,7 +266,7 @@ write_ui("Items/Item_TopBar.json", top_bar)
 # ---- the main menu -------------------------------------------------------------------------------------------
 
 # Overrides of the shared rank badge: its name beside the icon instead of under it.
-rank_icon = {
+rank_icon = reach({
     "template": "UI/Items/Item_RankIcon",
     "name": "Item_RankIcon",
     "rect": at(TOP_LEFT, [0.5, 0.5], [60, -56], [80, 92]),
@@ -265,33 +274,33 @@ rank_icon = {
         "Text_Name": {"rect": at([1, 1], [0, 1], [10, -4], [230, 30]),
                       "components": {"Text": {"alignment": "MiddleLeft", "fontSize": 22}}},
     },
-}
+})
 
-name_field = node("InputField", at(TOP_LEFT, [0, 1], [106, -14], [230, 34]),
+name_field = reach(node("InputField", at(TOP_LEFT, [0, 1], [106, -14], [230, 34]),
                   [sliced("Field", "#ffffff", True),
                    {"type": "InputField", "textComponent": "PlayerInfo/InputField/Text",
                     "placeholder": "PlayerInfo/InputField/Placeholder", "characterLimit": 16}], [
     label("Placeholder", inset(10, 0, 10, 0), "", 17, "#a0a8b8", "MiddleLeft", False),
     label("Text", inset(10, 0, 10, 0), "", 18, "#2b3a67", "MiddleLeft"),
-], active=False)
+], active=False))
 
-player_info = group("PlayerInfo", [
+player_info = reach(group("PlayerInfo", [
     node("Panel", at(TOP_LEFT, [0, 1], [12, -10], [340, 96]), [sliced("Panel", NAVY_GLASS)]),
     rank_icon,
     node("Cup", at(TOP_LEFT, [0, 1], [106, -56], [200, 38]), None, [
         node("Icon", at([0, 0.5], [0, 0.5], [0, 0], [38, 38]), [image("icon_cup", preserveAspect=True)]),
-        label("Text_Number", inset(46, 0, 0, 0), "0", 26, GOLD, "MiddleLeft"),
+        reach(label("Text_Number", inset(46, 0, 0, 0), "0", 26, GOLD, "MiddleLeft")),
     ]),
     name_field,
-])
+]))
 
 LEFT_TOPS = [160, 262, 364, 466]
-buttons = group("Buttons", [
+buttons = reach(group("Buttons", [
     tile("Button_Shop", TOP_LEFT, [0, 1], [12, -LEFT_TOPS[0]], "#e8443c", "icon_shop"),
     tile("Button_Team", TOP_LEFT, [0, 1], [12, -LEFT_TOPS[1]], "#20b2aa", "icon_team"),
     tile("Button_Mission", TOP_LEFT, [0, 1], [12, -LEFT_TOPS[2]], BLUE, "icon_mission"),
     tile("Button_SignReward", TOP_LEFT, [0, 1], [12, -LEFT_TOPS[3]], PURPLE, "icon_sign"),
-])
+]))
 
 CHEST_X0, CHEST_STEP, CHEST_Y = 134, 132, 12
 
@@ -300,38 +309,39 @@ def chest_root(name, i):
     return node(name, at(BOTTOM_LEFT, [0, 0], [CHEST_X0 + i * CHEST_STEP, CHEST_Y], CHEST_SIZE))
 
 
-item_chests = group("ItemChests", [
+item_chests = reach(group("ItemChests", [
     node("Shelf", at(BOTTOM_LEFT, [0, 0], [CHEST_X0 - 8, CHEST_Y - 8], [6 * CHEST_STEP + 8, CHEST_SIZE[1] + 16]),
          [sliced("Panel", NAVY_GLASS)]),
-    chest_root("FreeChestRoot", 0),
-] + [chest_root(str(i), i + 1) for i in range(4)] + [
-    chest_root("DailyChestRoot", 5),
-])
+    reach(chest_root("FreeChestRoot", 0)),
+] + reach_each("ItemChests_GeneralSlots", [chest_root(str(i), i + 1) for i in range(4)]) + [
+    reach(chest_root("DailyChestRoot", 5)),
+]))
 
-lock = node("Button_Lock", at(TOP_RIGHT, [1, 1], [-12, -160], [104, 92]),
-            [sliced("Button", "#5d6678", True), {"type": "Button"}], [
-    node("Image", centred([0, 0], [54, 54]), [image("icon_lock", "#dfe4ee", preserveAspect=True)]),
-])
+lock = reach(node("Button_Lock", at(TOP_RIGHT, [1, 1], [-12, -160], [104, 92]),
+                  [sliced("Button", "#5d6678", True), {"type": "Button"}], [
+    reach(node("Image", centred([0, 0], [54, 54]), [image("icon_lock", "#dfe4ee", preserveAspect=True)])),
+]))
 
-play = node("Button_Play", at(BOTTOM_RIGHT, [1, 0], [-12, 12], [194, 112]),
-            [sliced("Button", "#ff8a2a", True), {"type": "Button"}], [
+play = reach(node("Button_Play", at(BOTTOM_RIGHT, [1, 0], [-12, 12], [194, 112]),
+                  [sliced("Button", "#ff8a2a", True), {"type": "Button"}], [
     node("Shine", rect([0, 1], [1, 1], [0.5, 1], [0, -6], [-24, 30]), [sliced("Button", "#ffffff2e")]),
     node("Icon", at([0, 0.5], [0, 0.5], [22, 2], [56, 56]), [image("icon_play")]),
-    label("Text", inset(80, 0, 12, 0), "", 34, "#ffffff", "MiddleLeft"),
-])
+    reach(label("Text", inset(80, 0, 12, 0), "", 34, "#ffffff", "MiddleLeft")),
+]))
 
-racing_count = node("Item_Racing_Count", at(TOP_LEFT, [0, 1], [12, -112], [150, 38]), [sliced("Panel", NAVY_GLASS)], [
+racing_count = screen(node("Item_Racing_Count", at(TOP_LEFT, [0, 1], [12, -112], [150, 38]),
+                           [sliced("Panel", NAVY_GLASS)], [
     node("Icon", at([0, 0.5], [0, 0.5], [10, 0], [28, 28]), [image("mission_race", preserveAspect=True)]),
-    label("Text_Info", inset(44, 0, 10, 0), "1/3", 20, "#ffffff", "MiddleLeft"),
-])
+    reach(label("Text_Info", inset(44, 0, 10, 0), "1/3", 20, "#ffffff", "MiddleLeft")),
+]), "ItemBase")
 
-functions = group("Functions", [
+functions = reach(group("Functions", [
     racing_count,
     lock,
     tile("Button_Rank", TOP_RIGHT, [1, 1], [-12, -262], "#f5b82e", "icon_rank"),
     tile("Button_Garage", TOP_RIGHT, [1, 1], [-12, -364], GREEN, "icon_garage"),
     play,
-])
+]))
 
 # Behind every button: a drag anywhere else turns the showroom car.
 drag_area = node("Drag_Area", FULL, [image("White", "#ffffff00", True), {"type": "ModelDragController"}])

@@ -9,7 +9,8 @@ Run from the repository root: python3 tools/make_race_flow_ui.py
 
 import math
 
-from uikit import BLUE, FULL, GREEN, ORANGE, YELLOW, at, button, centred, image, label, node, rect, text, write_ui
+from uikit import (BLUE, FULL, GREEN, ORANGE, YELLOW, at, button, centred, image, label, node, reach, rect, screen,
+                   text, write_ui)
 from uikit import INK as NAVY
 
 INK = "#0a0f1e"
@@ -40,8 +41,8 @@ def stripe(name, pos, size, color, angle=-14):
 
 
 def ok_button(name, pos, width=220):
-    return button(name, at([0.5, 0], [0.5, 0], pos, [width, 64]), GREEN,
-                  [node("Text", FULL, [text("OK", 30)])])
+    return reach(button(name, at([0.5, 0], [0.5, 0], pos, [width, 64]), GREEN,
+                        [reach(node("Text", FULL, [text("OK", 30)]))]))
 
 
 # ---- splash: the title over the showroom, fading to let the car through --------------------------------------
@@ -69,13 +70,13 @@ def splash():
              [image("mission_race", preserveAspect=True)]),
         label("Tagline", centred([0, -118], [600, 44]), "ARCADE RACING", 34, YELLOW),
     ])
-    group = node("Group", FULL, [{"type": "CanvasGroup", "alpha": 1}], [
+    group = reach(node("Group", FULL, [{"type": "CanvasGroup", "alpha": 1}], [
         node("Backdrop", FULL, [image("White", NIGHT, True)]),
         node("Stripes", FULL, None, stripes),
         logo,
         label("Footer", at([0.5, 0], [0.5, 0], [0, 22], [800, 30]), "cargame developers", 20, "#c8d2f0",
               bold=False),
-    ])
+    ]))
     return page("Panel_Splash", [group])
 
 
@@ -92,26 +93,26 @@ def loading():
     gauge = node("Gauge", centred([80, -92], [230, 22]), None,
                  [node(str(i), at([0, 0.5], [0, 0.5], [i * 78, 0], [72, 18]), [image("White", c)])
                   for i, c in enumerate([ORANGE, ORANGE, ORANGE + "55"])])
-    item = card("Item_Loading", [780, 430], [
+    item = screen(card("Item_Loading", [780, 430], [
         node("Ribbon", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 10]), [image("White", ORANGE)]),
         node("Glow", centred([0, 62], [220, 220]), [image("hud_circle", BLUE + "1f")]),
-        node("Image_BG", centred([0, 62], [170, 170]), [image("guide_boost", preserveAspect=True)]),
-        chip("Text_Left", [-258, 62], BLUE),
-        chip("Text_Right", [258, 62], ORANGE),
-        node("Text_Nitro", centred([-110, -92], [140, 30]), [text("Nitro", 22, NAVY, "MiddleRight")]),
+        reach(node("Image_BG", centred([0, 62], [170, 170]), [image("guide_boost", preserveAspect=True)])),
+        reach(chip("Text_Left", [-258, 62], BLUE)),
+        reach(chip("Text_Right", [258, 62], ORANGE)),
+        reach(node("Text_Nitro", centred([-110, -92], [140, 30]), [text("Nitro", 22, NAVY, "MiddleRight")])),
         gauge,
         # The guide row places this text itself.
-        node("Text_Info", centred([0, -180], [700, 64]),
-             [text("", 24, NAVY, resizeTextForBestFit=True, resizeTextMinSize=16, resizeTextMaxSize=24)]),
-    ], pos=(0, 40))
+        reach(node("Text_Info", centred([0, -180], [700, 64]),
+                   [text("", 24, NAVY, resizeTextForBestFit=True, resizeTextMinSize=16, resizeTextMaxSize=24)])),
+    ], pos=(0, 40)), "Item_Loading")
     bar = [
         node("Track", at([0.5, 0], [0.5, 0], [0, 56], [780, 20]), [image("Button", "#ffffff26", imageType="Sliced")]),
-        node("Slider", at([0.5, 0], [0.5, 0], [0, 58], [772, 16]),
-             [image("White", YELLOW, imageType="Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=0.1)]),
-        node("Text_Loading", at([0.5, 0], [0.5, 0], [-190, 84], [400, 40]),
-             [text("Loading...", 26, "#ffffff", "MiddleLeft")]),
-        node("Text_Progress", at([0.5, 0], [0.5, 0], [290, 84], [200, 40]),
-             [text("0%", 30, YELLOW, "MiddleRight")]),
+        reach(node("Slider", at([0.5, 0], [0.5, 0], [0, 58], [772, 16]), [
+            image("White", YELLOW, imageType="Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=0.1)])),
+        reach(node("Text_Loading", at([0.5, 0], [0.5, 0], [-190, 84], [400, 40]),
+                   [text("Loading...", 26, "#ffffff", "MiddleLeft")])),
+        reach(node("Text_Progress", at([0.5, 0], [0.5, 0], [290, 84], [200, 40]),
+                   [text("0%", 30, YELLOW, "MiddleRight")])),
     ]
     return page("Panel_Loading", [
         node("Backdrop", FULL, [image("White", NIGHT, True)]),
@@ -131,15 +132,15 @@ def search():
                             [image("hud_circle", BLUE + "%02x" % alpha)]))
     content = card("Content", [540, 340], [
         node("Ribbon", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 10]), [image("White", BLUE)]),
-        node("Text", rect([0, 1], [1, 1], [0.5, 1], [0, -34], [-40, 52]),
-             [text("Searching for opponents...", 30, NAVY, resizeTextForBestFit=True, resizeTextMinSize=18,
-                   resizeTextMaxSize=30)]),
-        node("Round", centred([0, -30], [180, 180]), [{"type": "Rotate", "x": 0, "y": 0, "z": -240}], spinner),
+        reach(node("Text", rect([0, 1], [1, 1], [0.5, 1], [0, -34], [-40, 52]),
+                   [text("Searching for opponents...", 30, NAVY, resizeTextForBestFit=True, resizeTextMinSize=18,
+                         resizeTextMaxSize=30)])),
+        reach(node("Round", centred([0, -30], [180, 180]), [{"type": "Rotate", "x": 0, "y": 0, "z": -240}], spinner)),
         node("Players", centred([0, -30], [96, 96]), [image("icon_team", BLUE, preserveAspect=True)]),
         # Covers the stopped spinner whole.
-        node("Check", centred([0, -30], [184, 184]), [image("hud_circle", GREEN)], [
+        reach(node("Check", centred([0, -30], [184, 184]), [image("hud_circle", GREEN)], [
             node("Icon", centred([0, 0], [104, 104]), [image("IconCheck", preserveAspect=True)]),
-        ], active=False),
+        ], active=False)),
     ])
     return page("Popup_Search", [mask(), content])
 
@@ -147,50 +148,54 @@ def search():
 # ---- result ------------------------------------------------------------------------------------------------------
 
 def reward_tile(name, x, icon, color):
-    return node(name, centred([x, 120], [190, 120]), [image("Panel", TILE, imageType="Sliced")], [
-        node("Image_Icon", centred([0, 18], [64, 64]), [image(icon, preserveAspect=True)]),
-        node("Text_Info", rect([0, 0], [1, 0], [0.5, 0], [0, 6], [-16, 44]), [text("+0", 34, color)]),
-    ])
+    return screen(node(name, centred([x, 120], [190, 120]), [image("Panel", TILE, imageType="Sliced")], [
+        reach(node("Image_Icon", centred([0, 18], [64, 64]), [image(icon, preserveAspect=True)])),
+        reach(node("Text_Info", rect([0, 0], [1, 0], [0.5, 0], [0, 6], [-16, 44]), [text("+0", 34, color)])),
+    ]), "ItemBase")
 
 
 def rank_icon(name, x):
-    return {"template": "UI/Items/Item_RankIcon", "name": name, "rect": centred([x, 6], [96, 110]),
-            "overrides": {"Text_Name": {"components": {"Text": {"color": NAVY}}}}}
+    return reach({"template": "UI/Items/Item_RankIcon", "name": name, "rect": centred([x, 6], [96, 110]),
+                  "overrides": {"Text_Name": {"components": {"Text": {"color": NAVY}}}}})
 
 
 def finish():
     cup_next = node("CupNext", centred([0, -12], [660, 130]), None, [
         rank_icon("Item_Rank_Now", -276),
-        node("ProgressSlider", centred([0, 24], [400, 24]), None, [
-            node("FGMax", at([0, 0.5], [0, 0.5], [0, 0], [400, 24]), [image("Button", "#d7deef", imageType="Sliced")]),
-            node("FG", at([0, 0.5], [0, 0.5], [0, 0], [400, 24]), [image("Button", YELLOW, imageType="Sliced")]),
-        ]),
-        node("Text_Next", centred([0, -14], [420, 34]),
-             [text("", 22, MUTED, resizeTextForBestFit=True, resizeTextMinSize=14, resizeTextMaxSize=22)]),
+        screen(node("ProgressSlider", centred([0, 24], [400, 24]), None, [
+            reach(node("FGMax", at([0, 0.5], [0, 0.5], [0, 0], [400, 24]),
+                       [image("Button", "#d7deef", imageType="Sliced")])),
+            reach(node("FG", at([0, 0.5], [0, 0.5], [0, 0], [400, 24]), [image("Button", YELLOW, imageType="Sliced")])),
+        ]), "ItemProgressSlider"),
+        reach(node("Text_Next", centred([0, -14], [420, 34]),
+                   [text("", 22, MUTED, resizeTextForBestFit=True, resizeTextMinSize=14, resizeTextMaxSize=22)])),
         rank_icon("Item_Rank_Next", 276),
     ])
-    cup_all = node("CupAll", at([0, 1], [0, 1], [34, -22], [190, 40]), None, [
-        node("Image_Icon", at([0, 0.5], [0, 0.5], [0, 0], [34, 34]), [image("icon_cup", preserveAspect=True)]),
-        node("Text_Title", at([0, 0.5], [0, 0.5], [40, 0], [90, 34]), [text("Cups", 22, "#ffffff", "MiddleLeft")]),
-        node("Text_Info", at([0, 0.5], [0, 0.5], [116, 0], [90, 34]), [text("0", 26, YELLOW, "MiddleLeft")]),
-    ])
-    race_count = node("RaceCount", centred([0, -146], [500, 44]), [image("Button", TILE, imageType="Sliced")], [
-        node("Image_Icon", at([0, 0.5], [0, 0.5], [14, 0], [34, 34]), [image("mission_race", preserveAspect=True)]),
-        node("Text_Info", at([0, 0.5], [0, 0.5], [54, 0], [44, 38]), [text("3", 28, RED_ORANGE)]),
-        node("Caption", rect([0, 0], [1, 1], [0.5, 0.5], [50, 0], [-120, 0]),
-             [text("races left to the next lottery spin", 20, NAVY, "MiddleLeft", bold=False)]),
-    ])
+    cup_all = screen(node("CupAll", at([0, 1], [0, 1], [34, -22], [190, 40]), None, [
+        reach(node("Image_Icon", at([0, 0.5], [0, 0.5], [0, 0], [34, 34]), [image("icon_cup", preserveAspect=True)])),
+        reach(node("Text_Title", at([0, 0.5], [0, 0.5], [40, 0], [90, 34]),
+                   [text("Cups", 22, "#ffffff", "MiddleLeft")])),
+        reach(node("Text_Info", at([0, 0.5], [0, 0.5], [116, 0], [90, 34]), [text("0", 26, YELLOW, "MiddleLeft")])),
+    ]), "ItemBase")
+    race_count = screen(node("RaceCount", centred([0, -146], [500, 44]), [image("Button", TILE, imageType="Sliced")], [
+        reach(node("Image_Icon", at([0, 0.5], [0, 0.5], [14, 0], [34, 34]),
+                   [image("mission_race", preserveAspect=True)])),
+        reach(node("Text_Info", at([0, 0.5], [0, 0.5], [54, 0], [44, 38]), [text("3", 28, RED_ORANGE)])),
+        reach(node("Caption", rect([0, 0], [1, 1], [0.5, 0.5], [50, 0], [-120, 0]),
+                   [text("races left to the next lottery spin", 20, NAVY, "MiddleLeft", bold=False)]),
+              screen="Popup_Finish_Root"),
+    ]), "ItemBase")
     # The banner and its text are drawn by the one object, so showing "Text_Chest" shows both.
-    chest = node("Text_Chest", centred([0, -146], [500, 44]),
-                 [image("Button", YELLOW, imageType="Sliced"), text("Lottery time: spin for a chest!", 22, NAVY)], [
+    chest = reach(node("Text_Chest", centred([0, -146], [500, 44]), [
+        image("Button", YELLOW, imageType="Sliced"), text("Lottery time: spin for a chest!", 22, NAVY)], [
         node("Icon", at([0, 0.5], [0, 0.5], [10, 2], [40, 40]), [image("chest_gold", preserveAspect=True)]),
-    ], active=False)
-    root = card("Root", [740, 560], [
+    ], active=False))
+    root = screen(card("Root", [740, 560], [
         node("Header", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 84]), [image("Panel", ORANGE, imageType="Sliced")]),
         cup_all,
-        node("Ranking", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 84]), None, [
-            node("Text_Info", rect([0, 0], [1, 1], [0.5, 0.5], [30, 0], [-260, 0]), [text("", 40, "#ffffff")]),
-        ]),
+        screen(node("Ranking", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 84]), None, [
+            reach(node("Text_Info", rect([0, 0], [1, 1], [0.5, 0.5], [30, 0], [-260, 0]), [text("", 40, "#ffffff")])),
+        ]), "ItemBase"),
         reward_tile("Cup", -210, "icon_cup", RED_ORANGE),
         reward_tile("Coin", 0, "icon_coin", RED_ORANGE),
         reward_tile("Car", 210, "car_01", RED_ORANGE),
@@ -198,7 +203,7 @@ def finish():
         race_count,
         chest,
         ok_button("Button_OK", [0, 22]),
-    ])
+    ]), "Popup_Finish_Root")
     return page("Popup_Finish", [mask(INK + "8c"), root])
 
 
@@ -213,14 +218,14 @@ def team():
         ("Thanks", "Thanks for racing!", 24, RED_ORANGE, True),
     ]
     ys = [62, 20, -30, -76, -116]
-    info = card("Info", [620, 470], [
+    info = reach(card("Info", [620, 470], [
         node("Ribbon", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 10]), [image("White", ORANGE)]),
-        node("Text_Title", rect([0, 1], [1, 1], [0.5, 1], [0, -30], [0, 50]), [text("Team", 34, NAVY)]),
+        reach(node("Text_Title", rect([0, 1], [1, 1], [0.5, 1], [0, -30], [0, 50]), [text("Team", 34, NAVY)])),
         node("Icon", centred([0, 122], [72, 72]), [image("icon_team", BLUE, preserveAspect=True)]),
     ] + [label(n, centred([0, y], [560, 60 if "\n" in v else 36]), v, s, c, bold=b)
          for (n, v, s, c, b), y in zip(lines, ys)] + [
         ok_button("Button_Accept", [0, 26]),
-    ])
+    ]))
     return page("Popup_Team", [mask(), info])
 
 

@@ -10,6 +10,7 @@
 #include "foundation/strings/StrData.h"
 #include "frontend/chest/ChestShowManager.h"
 #include "frontend/core/UIManager.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UITweens.h"
 #include "frontend/core/UIUtils.h"
 #include "platform/analytics/AnalyticsManager.h"
@@ -28,9 +29,9 @@ constexpr float kMaskFadeSeconds = 0.3f;
 }  // namespace
 
 void PopupChestShow::Init(engine::GameObject* item) {
-    buttonAny = UIUtils::getComponent<engine::Button>(item, "Button_Any");
-    imageMask = UIUtils::getComponent<engine::Image>(item, "Mask");
-    if (auto* hint = UIUtils::getComponent<engine::Text>(item, "Text_Hint"))
+    buttonAny = UIUtils::getComponent<engine::Button>(item, ui::Popup_ChestShow::Button_Any);
+    imageMask = UIUtils::getComponent<engine::Image>(item, ui::Popup_ChestShow::Mask);
+    if (auto* hint = UIUtils::getComponent<engine::Text>(item, ui::Popup_ChestShow::Text_Hint))
         hint->SetText(StrData::GetStr(STR::TAP_TO_CONTINUE));
     if (buttonAny) {
         buttonAny->onClick.AddListener([] {

@@ -14,6 +14,7 @@
 #include "frontend/core/SpriteManager.h"
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
 #include "platform/ads/AdsManager.h"
 #include "platform/sound/SoundManager.h"
@@ -40,19 +41,19 @@ void PlayButtonSound() {
 }  // namespace
 
 void PopupQuickOpenChest::Init(engine::GameObject* item) {
-    textTitle = UIUtils::getComponent<engine::Text>(item, "Text_Title");
-    textGemOpen = UIUtils::getComponent<engine::Text>(item, "Button_Gem/Text");
-    textCountDown = UIUtils::getComponent<engine::Text>(item, "Countdown/Text_Time");
-    textGemCount = UIUtils::getComponent<engine::Text>(item, "Button_Gem/Text_Gem");
-    textVideoOpen = UIUtils::getComponent<engine::Text>(item, "Button_Video/Text");
-    textWatchVideo = UIUtils::getComponent<engine::Text>(item, "Button_Video/Text_Video");
-    textCancel = UIUtils::getComponent<engine::Text>(item, "Button_Cancel/Text");
-    buttonBack = UIUtils::getComponent<engine::Button>(item, "Button_Back");
-    buttonGem = UIUtils::getComponent<engine::Button>(item, "Button_Gem");
-    buttonVideo = UIUtils::getComponent<engine::Button>(item, "Button_Video");
-    buttonCancel = UIUtils::getComponent<engine::Button>(item, "Button_Cancel");
-    imageChest = UIUtils::getComponent<engine::Image>(item, "Image_Chest");
-    textChestName = UIUtils::getComponent<engine::Text>(item, "Text_Name");
+    textTitle = UIUtils::getComponent<engine::Text>(item, ui::Popup_QuickOpenChest::Text_Title);
+    textGemOpen = UIUtils::getComponent<engine::Text>(item, ui::Popup_QuickOpenChest::Button_Gem_Text);
+    textCountDown = UIUtils::getComponent<engine::Text>(item, ui::Popup_QuickOpenChest::Countdown_Text_Time);
+    textGemCount = UIUtils::getComponent<engine::Text>(item, ui::Popup_QuickOpenChest::Button_Gem_Text_Gem);
+    textVideoOpen = UIUtils::getComponent<engine::Text>(item, ui::Popup_QuickOpenChest::Button_Video_Text);
+    textWatchVideo = UIUtils::getComponent<engine::Text>(item, ui::Popup_QuickOpenChest::Button_Video_Text_Video);
+    textCancel = UIUtils::getComponent<engine::Text>(item, ui::Popup_QuickOpenChest::Button_Cancel_Text);
+    buttonBack = UIUtils::getComponent<engine::Button>(item, ui::Popup_QuickOpenChest::Button_Back);
+    buttonGem = UIUtils::getComponent<engine::Button>(item, ui::Popup_QuickOpenChest::Button_Gem);
+    buttonVideo = UIUtils::getComponent<engine::Button>(item, ui::Popup_QuickOpenChest::Button_Video);
+    buttonCancel = UIUtils::getComponent<engine::Button>(item, ui::Popup_QuickOpenChest::Button_Cancel);
+    imageChest = UIUtils::getComponent<engine::Image>(item, ui::Popup_QuickOpenChest::Image_Chest);
+    textChestName = UIUtils::getComponent<engine::Text>(item, ui::Popup_QuickOpenChest::Text_Name);
 
     SetCaption(textTitle, StrData::GetStr(STR::SPEEDUP));
     SetCaption(textGemOpen, StrData::GetStr(STR::OPEN_NOW));

@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
 
 namespace cargame {
@@ -10,9 +11,9 @@ namespace cargame {
 ENGINE_REGISTER_COMPONENT(ItemBase);
 
 void ItemBase::Init(engine::GameObject* item) {
-    imageIcon = UIUtils::getComponent<engine::Image>(item, "Image_Icon");
-    textTitle = UIUtils::getComponent<engine::Text>(item, "Text_Title");
-    textInfo = UIUtils::getComponent<engine::Text>(item, "Text_Info");
+    imageIcon = UIUtils::getComponent<engine::Image>(item, ui::ItemBase::Image_Icon);
+    textTitle = UIUtils::getComponent<engine::Text>(item, ui::ItemBase::Text_Title);
+    textInfo = UIUtils::getComponent<engine::Text>(item, ui::ItemBase::Text_Info);
 }
 
 void ItemBase::InitValue(const ScreenData* aData) {

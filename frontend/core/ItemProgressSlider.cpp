@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
 
 namespace cargame {
@@ -22,8 +23,8 @@ void Resize(engine::Image* image, float width, float height) {
 }  // namespace
 
 void ItemProgressSlider::Init(engine::GameObject* item) {
-    fg = UIUtils::getComponent<engine::Image>(item, "FG");
-    fgMax = UIUtils::getComponent<engine::Image>(item, "FGMax");
+    fg = UIUtils::getComponent<engine::Image>(item, ui::ItemProgressSlider::FG);
+    fgMax = UIUtils::getComponent<engine::Image>(item, ui::ItemProgressSlider::FGMax);
     if (fg && fg->rectTransform()) {
         const engine::Rect r = fg->rectTransform()->rect();
         defaultWidth = static_cast<std::int32_t>(r.width);

@@ -1,6 +1,7 @@
 #include "frontend/game/PanelGame.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -18,6 +19,7 @@
 #include "foundation/strings/StrData.h"
 #include "frontend/core/RepeatButton.h"
 #include "frontend/core/UIManager.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
 #include "race/car/Car.h"
 #include "race/control/CarController.h"
@@ -49,11 +51,12 @@ void SetShown(T* component, bool shown) {
     if (component) SetShown(component->gameObject(), shown);
 }
 
-// The sliders under `root` named 0, 1, 2, ... up to the first missing one.
-std::vector<Image*> NumberedSliders(GameObject* item, const std::string& root, const std::string& prefix) {
+// The sliders at `paths`, up to the first missing one.
+template <std::size_t N>
+std::vector<Image*> NumberedSliders(GameObject* item, const std::array<std::string_view, N>& paths) {
     std::vector<Image*> sliders;
-    for (int n = 0;; ++n) {
-        Image* slider = UIUtils::getComponent<Image>(item, root + "/" + prefix + std::to_string(n));
+    for (std::string_view path : paths) {
+        Image* slider = UIUtils::getComponent<Image>(item, path);
         if (!slider) break;
         sliders.push_back(slider);
     }
@@ -70,34 +73,34 @@ void PanelGame::SetSliderValue(Image* slider, float value) {
 // ---- set-up ------------------------------------------------------------------------------------------------
 
 void PanelGame::Init(GameObject* item) {
-    buttonAerialTrick = UIUtils::getComponent<RepeatButton>(item, "Control/Button_AerialTrick");
-    imageAeriaTrick = UIUtils::getComponent<Image>(item, "Control/Button_AerialTrick/AeriaTrick");
-    textAerialTrick = UIUtils::getComponent<Text>(item, "Control/Button_AerialTrick/AeriaTrick/Text");
-    imageChangeLanes = UIUtils::getComponent<Image>(item, "Control/Button_AerialTrick/ChangeLanes");
+    buttonAerialTrick = UIUtils::getComponent<RepeatButton>(item, ui::Panel_Game::Control_Button_AerialTrick);
+    imageAeriaTrick = UIUtils::getComponent<Image>(item, ui::Panel_Game::Control_Button_AerialTrick_AeriaTrick);
+    textAerialTrick = UIUtils::getComponent<Text>(item, ui::Panel_Game::Control_Button_AerialTrick_AeriaTrick_Text);
+    imageChangeLanes = UIUtils::getComponent<Image>(item, ui::Panel_Game::Control_Button_AerialTrick_ChangeLanes);
     rectChangeLane = imageChangeLanes ? imageChangeLanes->rectTransform() : nullptr;
-    textChangeLanes = UIUtils::getComponent<Text>(item, "Control/Button_AerialTrick/ChangeLanes/Text");
-    buttonBoost = UIUtils::getComponent<RepeatButton>(item, "Control/Button_Boost");
+    textChangeLanes = UIUtils::getComponent<Text>(item, ui::Panel_Game::Control_Button_AerialTrick_ChangeLanes_Text);
+    buttonBoost = UIUtils::getComponent<RepeatButton>(item, ui::Panel_Game::Control_Button_Boost);
     if (Image* disc = buttonBoost ? buttonBoost->image.get() : nullptr) boostColour_ = disc->color;
-    imageBoost = UIUtils::getComponent<Image>(item, "Control/Button_Boost/Boost");
-    textBoost = UIUtils::getComponent<Text>(item, "Control/Button_Boost/Boost/Text");
-    imageNotBoost = UIUtils::getComponent<Image>(item, "Control/Button_Boost/NotBoost");
-    textNotBoost = UIUtils::getComponent<Text>(item, "Control/Button_Boost/NotBoost/Text");
-    hand = UIUtils::getChildObject(item, "Control/Hand");
+    imageBoost = UIUtils::getComponent<Image>(item, ui::Panel_Game::Control_Button_Boost_Boost);
+    textBoost = UIUtils::getComponent<Text>(item, ui::Panel_Game::Control_Button_Boost_Boost_Text);
+    imageNotBoost = UIUtils::getComponent<Image>(item, ui::Panel_Game::Control_Button_Boost_NotBoost);
+    textNotBoost = UIUtils::getComponent<Text>(item, ui::Panel_Game::Control_Button_Boost_NotBoost_Text);
+    hand = UIUtils::getChildObject(item, ui::Panel_Game::Control_Hand);
     if (auto* rt = hand ? dynamic_cast<engine::RectTransform*>(&hand->transform()) : nullptr)
         handRestY_ = rt->anchoredPosition().y;
-    buttonBack = UIUtils::getComponent<engine::Button>(item, "Buttons/Button_Back");
-    textBack = UIUtils::getComponent<Text>(item, "Buttons/Button_Back/Text");
-    textIntro = UIUtils::getComponent<Text>(item, "Sliders/Text");
-    textSpeed = UIUtils::getComponent<Text>(item, "Speed/Text");
-    guideRoot = UIUtils::getChildObject(item, "Guide");
-    buttonGuideAny = UIUtils::getComponent<engine::Button>(item, "Guide/Button_Any");
-    textGuideChangelanes = UIUtils::getComponent<Text>(item, "Guide/ChangeLanes/Text");
-    textGuideBoost = UIUtils::getComponent<Text>(item, "Guide/Boost/Text");
-    textGuideNO2 = UIUtils::getComponent<Text>(item, "Guide/NO2/Text");
-    localPlayerSlider = UIUtils::getComponent<Image>(item, "PlayersProgress/Slider_LocalPlayer");
-    SetShown(UIUtils::getChildObject(item, "PlayersProgress"), true);
+    buttonBack = UIUtils::getComponent<engine::Button>(item, ui::Panel_Game::Buttons_Button_Back);
+    textBack = UIUtils::getComponent<Text>(item, ui::Panel_Game::Buttons_Button_Back_Text);
+    textIntro = UIUtils::getComponent<Text>(item, ui::Panel_Game::Sliders_Text);
+    textSpeed = UIUtils::getComponent<Text>(item, ui::Panel_Game::Speed_Text);
+    guideRoot = UIUtils::getChildObject(item, ui::Panel_Game::Guide);
+    buttonGuideAny = UIUtils::getComponent<engine::Button>(item, ui::Panel_Game::Guide_Button_Any);
+    textGuideChangelanes = UIUtils::getComponent<Text>(item, ui::Panel_Game::Guide_ChangeLanes_Text);
+    textGuideBoost = UIUtils::getComponent<Text>(item, ui::Panel_Game::Guide_Boost_Text);
+    textGuideNO2 = UIUtils::getComponent<Text>(item, ui::Panel_Game::Guide_NO2_Text);
+    localPlayerSlider = UIUtils::getComponent<Image>(item, ui::Panel_Game::PlayersProgress_Slider_LocalPlayer);
+    SetShown(UIUtils::getChildObject(item, ui::Panel_Game::PlayersProgress), true);
     // Slider n shows the car of player id n.
-    playerSliders = NumberedSliders(item, "PlayersProgress", "Slider");
+    playerSliders = NumberedSliders(item, ui::Panel_Game::PlayersProgress_Sliders);
 
     SetText(textBack, StrData::GetStr(STR::BACK));
     SetText(textAerialTrick, StrData::GetStr(STR::AERIAL_TRICK));
@@ -126,10 +129,10 @@ void PanelGame::Init(GameObject* item) {
         buttonBoost->onRelease.AddListener([this] { OnButtonBoostUp(); });
     }
 
-    slidersBlueRoot = UIUtils::getChildObject(item, "Sliders/Blue");
-    slidersBlue = NumberedSliders(item, "Sliders/Blue", "");
-    slidersOrangeRoot = UIUtils::getChildObject(item, "Sliders/Orange");
-    slidersOrange = NumberedSliders(item, "Sliders/Orange", "");
+    slidersBlueRoot = UIUtils::getChildObject(item, ui::Panel_Game::Sliders_Blue);
+    slidersBlue = NumberedSliders(item, ui::Panel_Game::Sliders_Blue_Levels);
+    slidersOrangeRoot = UIUtils::getChildObject(item, ui::Panel_Game::Sliders_Orange);
+    slidersOrange = NumberedSliders(item, ui::Panel_Game::Sliders_Orange_Levels);
     for (Image* s : slidersBlue) SetSliderValue(s, 0);
     for (Image* s : slidersOrange) SetSliderValue(s, 0);
 }

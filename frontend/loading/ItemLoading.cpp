@@ -8,6 +8,7 @@
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StrData.h"
 #include "frontend/core/SpriteManager.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
 
 namespace cargame {
@@ -15,11 +16,11 @@ namespace cargame {
 ENGINE_REGISTER_COMPONENT(ItemLoading);
 
 void ItemLoading::Init(engine::GameObject* item) {
-    imageBG = UIUtils::getComponent<engine::Image>(item, "Image_BG");
-    textInfo = UIUtils::getComponent<engine::Text>(item, "Text_Info");
-    textNitro = UIUtils::getComponent<engine::Text>(item, "Text_Nitro");
-    textLeft = UIUtils::getComponent<engine::Text>(item, "Text_Left");
-    textRight = UIUtils::getComponent<engine::Text>(item, "Text_Right");
+    imageBG = UIUtils::getComponent<engine::Image>(item, ui::Item_Loading::Image_BG);
+    textInfo = UIUtils::getComponent<engine::Text>(item, ui::Item_Loading::Text_Info);
+    textNitro = UIUtils::getComponent<engine::Text>(item, ui::Item_Loading::Text_Nitro);
+    textLeft = UIUtils::getComponent<engine::Text>(item, ui::Item_Loading::Text_Left);
+    textRight = UIUtils::getComponent<engine::Text>(item, ui::Item_Loading::Text_Right);
 }
 
 void ItemLoading::InitValue(const ScreenData* data) {

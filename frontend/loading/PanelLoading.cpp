@@ -17,6 +17,7 @@
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StrData.h"
 #include "frontend/core/UIManager.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/game/RaceScreens.h"
 #include "frontend/loading/ItemLoading.h"
@@ -50,11 +51,11 @@ CarID RacedCar() {
 }  // namespace
 
 void PanelLoading::Init(engine::GameObject* item) {
-    if (UIUtils::getChildObject(item, "Item_Loading"))
-        itemLoading = UIUtils::addComponent<ItemLoading>(item, "Item_Loading");
-    textProgress = UIUtils::getComponent<engine::Text>(item, "Text_Progress");
-    textLoading = UIUtils::getComponent<engine::Text>(item, "Text_Loading");
-    slider = UIUtils::getComponent<engine::Image>(item, "Slider");
+    if (UIUtils::getChildObject(item, ui::Panel_Loading::Item_Loading))
+        itemLoading = UIUtils::addComponent<ItemLoading>(item, ui::Panel_Loading::Item_Loading);
+    textProgress = UIUtils::getComponent<engine::Text>(item, ui::Panel_Loading::Text_Progress);
+    textLoading = UIUtils::getComponent<engine::Text>(item, ui::Panel_Loading::Text_Loading);
+    slider = UIUtils::getComponent<engine::Image>(item, ui::Panel_Loading::Slider);
     if (textLoading) textLoading->SetText(StrData::GetStr(STR::LOADING));
 }
 

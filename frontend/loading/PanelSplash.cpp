@@ -7,6 +7,7 @@
 #include "foundation/state/GameData.h"
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UITweens.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/showroom/ModelShowManager.h"
@@ -16,7 +17,7 @@ namespace cargame {
 ENGINE_REGISTER_COMPONENT(PanelSplash);
 
 void PanelSplash::Init(engine::GameObject* item) {
-    group = UIUtils::getComponent<engine::CanvasGroup>(item, "Group");
+    group = UIUtils::getComponent<engine::CanvasGroup>(item, ui::Panel_Splash::Group);
 }
 
 void PanelSplash::Show() {

@@ -8,6 +8,7 @@
 #include "frontend/core/SpriteManager.h"
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UITweens.h"
 #include "frontend/core/UIUtils.h"
 #include "platform/sound/SoundManager.h"
@@ -18,8 +19,8 @@ namespace cargame {
 ENGINE_REGISTER_COMPONENT(ItemLottery);
 
 void ItemLottery::Init(engine::GameObject* item) {
-    imageHighlight = UIUtils::getComponent<engine::Image>(item, "Image_Highlight");
-    imageIcon = UIUtils::getComponent<engine::Image>(item, "Image_Icon");
+    imageHighlight = UIUtils::getComponent<engine::Image>(item, ui::Item_Lottery::Image_Highlight);
+    imageIcon = UIUtils::getComponent<engine::Image>(item, ui::Item_Lottery::Image_Icon);
     if (imageHighlight) {
         engine::Tween::Kill(*imageHighlight);
         imageHighlight->color.a = 0;

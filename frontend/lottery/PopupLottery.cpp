@@ -15,6 +15,7 @@
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIEffect.h"
 #include "frontend/core/UIManager.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UITweens.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/lottery/ItemLottery.h"
@@ -55,22 +56,24 @@ void ShowObject(engine::Component* c, bool active) {
 
 void PopupLottery::Init(engine::GameObject* root) {
     root_ = root;
-    textPlay = UIUtils::getComponent<engine::Text>(root, "Lottery/Button_Play/Text");
-    buttonPlay = UIUtils::getComponent<engine::Button>(root, "Lottery/Button_Play");
-    upgradeRoot = UIUtils::getChildObject(root, "Upgrade");
-    info = UIUtils::getChildObject(root, "Upgrade/Info");
-    textTitle = UIUtils::getComponent<engine::Text>(root, "Upgrade/Info/Text_Title");
-    textOK = UIUtils::getComponent<engine::Text>(root, "Upgrade/Info/Button_OK/Text");
-    buttonClose = UIUtils::getComponent<engine::Button>(root, "Upgrade/Info/Button_Close");
-    buttonUpgrade = UIUtils::getComponent<engine::Button>(root, "Upgrade/Info/Button_Upgrade");
-    buttonOK = UIUtils::getComponent<engine::Button>(root, "Upgrade/Info/Button_OK");
-    itemChest = UIUtils::addComponent<ItemBase>(root, "Upgrade/Info/Item_Chest");
-    itemGem = UIUtils::addComponent<ItemBase>(root, "Upgrade/Info/Button_Upgrade/Item_Gem");
-    itemVideo = UIUtils::addComponent<ItemBase>(root, "Upgrade/Info/Button_Upgrade/Item_Video");
-    particleUpgrade = UIUtils::getComponent<UIEffect>(root, "Upgrade/Effect_Upgrade_Root/Effect_ui_Chest_Upgrade");
-    particleGetChest = UIUtils::getComponent<UIEffect>(root, "Upgrade/Effect_Upgrade_Root/Effect_ui_GetChest");
-    particleChestBGRoot = UIUtils::getChildObject(root, "Upgrade/Info/Effect_BG_Root");
-    particleChestFGRoot = UIUtils::getChildObject(root, "Upgrade/Info/Effect_FG_Root");
+    textPlay = UIUtils::getComponent<engine::Text>(root, ui::Popup_Lottery::Lottery_Button_Play_Text);
+    buttonPlay = UIUtils::getComponent<engine::Button>(root, ui::Popup_Lottery::Lottery_Button_Play);
+    upgradeRoot = UIUtils::getChildObject(root, ui::Popup_Lottery::Upgrade);
+    info = UIUtils::getChildObject(root, ui::Popup_Lottery::Upgrade_Info);
+    textTitle = UIUtils::getComponent<engine::Text>(root, ui::Popup_Lottery::Upgrade_Info_Text_Title);
+    textOK = UIUtils::getComponent<engine::Text>(root, ui::Popup_Lottery::Upgrade_Info_Button_OK_Text);
+    buttonClose = UIUtils::getComponent<engine::Button>(root, ui::Popup_Lottery::Upgrade_Info_Button_Close);
+    buttonUpgrade = UIUtils::getComponent<engine::Button>(root, ui::Popup_Lottery::Upgrade_Info_Button_Upgrade);
+    buttonOK = UIUtils::getComponent<engine::Button>(root, ui::Popup_Lottery::Upgrade_Info_Button_OK);
+    itemChest = UIUtils::addComponent<ItemBase>(root, ui::Popup_Lottery::Upgrade_Info_Item_Chest);
+    itemGem = UIUtils::addComponent<ItemBase>(root, ui::Popup_Lottery::Upgrade_Info_Button_Upgrade_Item_Gem);
+    itemVideo = UIUtils::addComponent<ItemBase>(root, ui::Popup_Lottery::Upgrade_Info_Button_Upgrade_Item_Video);
+    particleUpgrade =
+        UIUtils::getComponent<UIEffect>(root, ui::Popup_Lottery::Upgrade_Effect_Upgrade_Root_Effect_ui_Chest_Upgrade);
+    particleGetChest =
+        UIUtils::getComponent<UIEffect>(root, ui::Popup_Lottery::Upgrade_Effect_Upgrade_Root_Effect_ui_GetChest);
+    particleChestBGRoot = UIUtils::getChildObject(root, ui::Popup_Lottery::Upgrade_Info_Effect_BG_Root);
+    particleChestFGRoot = UIUtils::getChildObject(root, ui::Popup_Lottery::Upgrade_Info_Effect_FG_Root);
 
     if (textPlay) textPlay->SetText(StrData::GetStr(STR::GET_CHEST));
     if (textTitle) textTitle->SetText(StrData::GetStr(STR::CONGRATULATIONS));
@@ -118,9 +121,10 @@ void PopupLottery::Show() {
 
 void PopupLottery::FindRoots() {
     roots.clear();
+    const auto& cells = ui::Popup_Lottery::Lottery_Items_Cells;
     const int count = MyGame::lottery ? MyGame::lottery->GetCount() : 0;
-    for (int i = 0; i < count; ++i) {
-        engine::GameObject* cellRoot = UIUtils::getChildObject(root_, "Lottery/Items/" + std::to_string(i));
+    for (int i = 0; i < count && i < static_cast<int>(cells.size()); ++i) {
+        engine::GameObject* cellRoot = UIUtils::getChildObject(root_, cells[i]);
         if (!cellRoot) break;
         roots.push_back(cellRoot);
     }

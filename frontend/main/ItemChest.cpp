@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/strings/StrData.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/main/MenuUI.h"
 
@@ -11,12 +12,12 @@ namespace cargame {
 
 using engine::Text;
 
-void ItemChest::InitChest(engine::GameObject* item, const std::string& waitingRoot, STR title) {
-    textTitleWait = UIUtils::getComponent<Text>(item, waitingRoot + "/Text_Title");
-    textTitleNow = UIUtils::getComponent<Text>(item, "Button_Open/Text_Title");
-    textOpenNow = UIUtils::getComponent<Text>(item, "Button_Open/Open/Text");
-    buttonOpen = UIUtils::getComponent<engine::Button>(item, "Button_Open");
-    imageIcon = UIUtils::getComponent<engine::Image>(item, "Image_Icon");
+void ItemChest::InitChest(engine::GameObject* item, std::string_view waitingTitle, STR title) {
+    textTitleWait = UIUtils::getComponent<Text>(item, waitingTitle);
+    textTitleNow = UIUtils::getComponent<Text>(item, ui::ItemChest::Button_Open_Text_Title);
+    textOpenNow = UIUtils::getComponent<Text>(item, ui::ItemChest::Button_Open_Open_Text);
+    buttonOpen = UIUtils::getComponent<engine::Button>(item, ui::ItemChest::Button_Open);
+    imageIcon = UIUtils::getComponent<engine::Image>(item, ui::ItemChest::Image_Icon);
 
     MenuUI::SetText(textTitleWait, StrData::GetStr(title));
     MenuUI::SetText(textTitleNow, StrData::GetStr(title));

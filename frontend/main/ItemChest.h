@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <string>
+#include <string_view>
 
 #include "foundation/db/Enums.h"
 #include "frontend/core/IScreen.h"
@@ -33,10 +33,10 @@ public:
     std::function<void(ChestID)> onOpen;
 
 protected:
-    // Looks up "<waitingRoot>/Text_Title", "Button_Open" with its "Text_Title" and "Open/Text", and
+    // Looks up the title at `waitingTitle`, "Button_Open" with its "Text_Title" and "Open/Text", and
     // "Image_Icon"; writes both titles and the open caption; the open button plays the button sound and raises
     // onOpen.
-    void InitChest(engine::GameObject* item, const std::string& waitingRoot, STR title);
+    void InitChest(engine::GameObject* item, std::string_view waitingTitle, STR title);
 };
 
 }  // namespace cargame

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/boot/MyGame.h"
 #include "foundation/strings/StrData.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/main/MenuUI.h"
 #include "progression/chests/ChestData.h"
@@ -15,10 +16,10 @@ ENGINE_REGISTER_COMPONENT(ItemFreeChest);
 
 void ItemFreeChest::Init(engine::GameObject* item) {
     id = ChestID::FREE;
-    InitChest(item, "Countdown", STR::CHEST_FREE);
-    countdown = UIUtils::getChildObject(item, "Countdown");
-    textHint = UIUtils::getComponent<engine::Text>(item, "Countdown/Text_Hint");
-    textCountDown = UIUtils::getComponent<engine::Text>(item, "Countdown/Text_Time");
+    InitChest(item, ui::Item_FreeChest::Countdown_Text_Title, STR::CHEST_FREE);
+    countdown = UIUtils::getChildObject(item, ui::Item_FreeChest::Countdown);
+    textHint = UIUtils::getComponent<engine::Text>(item, ui::Item_FreeChest::Countdown_Text_Hint);
+    textCountDown = UIUtils::getComponent<engine::Text>(item, ui::Item_FreeChest::Countdown_Text_Time);
     MenuUI::SetText(textHint, StrData::GetStr(STR::NEXT_IN));
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/boot/MyGame.h"
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StrData.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/main/MenuUI.h"
 #include "progression/chests/ChestData.h"
@@ -20,17 +21,17 @@ using engine::Button;
 using engine::Text;
 
 void ItemGeneralChest::Init(engine::GameObject* item) {
-    countdown = UIUtils::getChildObject(item, "Countdown");
-    buttonActive = UIUtils::getComponent<Button>(item, "Button_Active");
-    buttonOpen = UIUtils::getComponent<Button>(item, "Button_Open");
-    buttonQuick = UIUtils::getComponent<Button>(item, "Button_Quick");
-    imageIcon = UIUtils::getComponent<engine::Image>(item, "Image_Icon");
-    textCountDown = UIUtils::getComponent<Text>(item, "Countdown/Text_Time");
-    textOpenNow = UIUtils::getComponent<Text>(item, "Button_Open/Open/Text");
-    textQuick = UIUtils::getComponent<Text>(item, "Button_Quick/Text");
-    effectActive = UIUtils::getChildObject(item, "Image_Icon/Effect_baoxiang");
-    animShake = UIUtils::getComponent<engine::Animator>(item, "Image_Icon");
-    animActive = UIUtils::getComponent<engine::Animator>(item, "Button_Active");
+    countdown = UIUtils::getChildObject(item, ui::Item_GeneralChest::Countdown);
+    buttonActive = UIUtils::getComponent<Button>(item, ui::Item_GeneralChest::Button_Active);
+    buttonOpen = UIUtils::getComponent<Button>(item, ui::Item_GeneralChest::Button_Open);
+    buttonQuick = UIUtils::getComponent<Button>(item, ui::Item_GeneralChest::Button_Quick);
+    imageIcon = UIUtils::getComponent<engine::Image>(item, ui::Item_GeneralChest::Image_Icon);
+    textCountDown = UIUtils::getComponent<Text>(item, ui::Item_GeneralChest::Countdown_Text_Time);
+    textOpenNow = UIUtils::getComponent<Text>(item, ui::Item_GeneralChest::Button_Open_Open_Text);
+    textQuick = UIUtils::getComponent<Text>(item, ui::Item_GeneralChest::Button_Quick_Text);
+    effectActive = UIUtils::getChildObject(item, ui::Item_GeneralChest::Image_Icon_Effect_baoxiang);
+    animShake = UIUtils::getComponent<engine::Animator>(item, ui::Item_GeneralChest::Image_Icon);
+    animActive = UIUtils::getComponent<engine::Animator>(item, ui::Item_GeneralChest::Button_Active);
 
     MenuUI::SetText(textOpenNow, StrData::GetStr(STR::OPEN_NOW));
     MenuUI::OnClick(buttonActive, [this] {

@@ -10,6 +10,7 @@
 #include "foundation/strings/StrData.h"
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/main/ItemRacerStar.h"
 #include "frontend/main/MenuUI.h"
@@ -20,17 +21,17 @@ ENGINE_REGISTER_COMPONENT(ItemRacerChest);
 
 void ItemRacerChest::Init(engine::GameObject* item) {
     id = ChestID::DAILY;
-    InitChest(item, "Count", STR::CHEST_RACER);
-    count = UIUtils::getChildObject(item, "Count");
-    tomorrow = UIUtils::getChildObject(item, "Tomorrow");
-    textTitleTomorrow = UIUtils::getComponent<engine::Text>(item, "Tomorrow/Text_Title");
-    textGot = UIUtils::getComponent<engine::Text>(item, "Tomorrow/Text_Got");
+    InitChest(item, ui::Item_RacerChest::Count_Text_Title, STR::CHEST_RACER);
+    count = UIUtils::getChildObject(item, ui::Item_RacerChest::Count);
+    tomorrow = UIUtils::getChildObject(item, ui::Item_RacerChest::Tomorrow);
+    textTitleTomorrow = UIUtils::getComponent<engine::Text>(item, ui::Item_RacerChest::Tomorrow_Text_Title);
+    textGot = UIUtils::getComponent<engine::Text>(item, ui::Item_RacerChest::Tomorrow_Text_Got);
     MenuUI::SetText(textTitleTomorrow, StrData::GetStr(STR::CHEST_RACER));
     MenuUI::SetText(textGot, StrData::GetStr(STR::GOT));
 
     const ItemRacerStar::Data unlit(false);
-    for (int i = 0;; ++i) {
-        engine::GameObject* root = UIUtils::getChildObject(item, kStarRoot + std::to_string(i));
+    for (std::string_view path : ui::Item_RacerChest::Count_Stars_Item_Start) {
+        engine::GameObject* root = UIUtils::getChildObject(item, path);
         if (!root) break;
         starRoots.push_back(root);
         itemStars.emplace_back(UIManager::loadItem<ItemRacerStar>(root, UIConst::ITEM_RACER_CHST_STAR, &unlit));

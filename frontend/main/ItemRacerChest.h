@@ -17,7 +17,6 @@ public:
         ChestID id;
         explicit Data(ChestID id) : id(id) {}
     };
-    static constexpr const char* kStarRoot = "Count/Stars/Item_Start";
 
     void Init(engine::GameObject* item) override;
     // Requires an ItemRacerChest::Data; shows today's count and whether the chest can be or was opened.
@@ -27,7 +26,7 @@ public:
     engine::GameObject* tomorrow = nullptr;
     engine::Text* textTitleTomorrow = nullptr;
     engine::Text* textGot = nullptr;
-    // "Count/Stars/Item_Start0", "…1", … up to the first missing index.
+    // The star slots of the template, up to the first missing one.
     std::vector<engine::GameObject*> starRoots;
     std::vector<engine::Ref<ItemRacerStar>> itemStars;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/Image.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/main/MenuUI.h"
 
@@ -10,7 +11,7 @@ namespace cargame {
 ENGINE_REGISTER_COMPONENT(ItemRacerStar);
 
 void ItemRacerStar::Init(engine::GameObject* item) {
-    imageIcon = UIUtils::getComponent<engine::Image>(item, "Image_Icon");
+    imageIcon = UIUtils::getComponent<engine::Image>(item, ui::Item_RacerChestStar::Image_Icon);
 }
 
 void ItemRacerStar::InitValue(const ScreenData* data) {

@@ -11,6 +11,7 @@
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StringUtils.h"
 #include "foundation/time/Power.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UITweens.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/main/MenuUI.h"
@@ -23,17 +24,16 @@ using engine::Button;
 using engine::Text;
 
 void ItemTopBar::Init(engine::GameObject* item) {
-    const std::string currencies = "Root/Currencies/";
-    btnBuyCoin = UIUtils::getComponent<Button>(item, currencies + "Coin/Button_Add");
-    btnBuyGem = UIUtils::getComponent<Button>(item, currencies + "Gem/Button_Add");
-    btnBuyPower = UIUtils::getComponent<Button>(item, currencies + "Power/Button_Add");
-    textCoin = UIUtils::getComponent<Text>(item, currencies + "Coin/Text_Number");
-    textGem = UIUtils::getComponent<Text>(item, currencies + "Gem/Text_Number");
-    textPower = UIUtils::getComponent<Text>(item, currencies + "Power/Text_Number");
+    btnBuyCoin = UIUtils::getComponent<Button>(item, ui::Item_TopBar::Root_Currencies_Coin_Button_Add);
+    btnBuyGem = UIUtils::getComponent<Button>(item, ui::Item_TopBar::Root_Currencies_Gem_Button_Add);
+    btnBuyPower = UIUtils::getComponent<Button>(item, ui::Item_TopBar::Root_Currencies_Power_Button_Add);
+    textCoin = UIUtils::getComponent<Text>(item, ui::Item_TopBar::Root_Currencies_Coin_Text_Number);
+    textGem = UIUtils::getComponent<Text>(item, ui::Item_TopBar::Root_Currencies_Gem_Text_Number);
+    textPower = UIUtils::getComponent<Text>(item, ui::Item_TopBar::Root_Currencies_Power_Text_Number);
     MenuUI::OnClick(btnBuyCoin, [this] { AddOne(CurrencyID::COIN); });
     MenuUI::OnClick(btnBuyGem, [this] { AddOne(CurrencyID::GEM); });
     MenuUI::OnClick(btnBuyPower, [this] { AddOne(CurrencyID::POWER); });
-    if (engine::GameObject* root = UIUtils::getChildObject(item, "Root")) {
+    if (engine::GameObject* root = UIUtils::getChildObject(item, ui::Item_TopBar::Root)) {
         tweenRoot = dynamic_cast<engine::RectTransform*>(&root->transform());
         tweenRootGroup = root->GetComponent<engine::CanvasGroup>();
     }

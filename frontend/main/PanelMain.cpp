@@ -21,6 +21,7 @@
 #include "frontend/core/ItemBase.h"
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UITweens.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/loading/PanelLoading.h"
@@ -46,7 +47,7 @@ using engine::Text;
 
 namespace {
 
-engine::RectTransform* RectOf(GameObject* item, const std::string& path) {
+engine::RectTransform* RectOf(GameObject* item, std::string_view path) {
     GameObject* go = UIUtils::getChildObject(item, path);
     return go ? dynamic_cast<engine::RectTransform*>(&go->transform()) : nullptr;
 }
@@ -83,30 +84,30 @@ UIManager* Screens() {
 // ---- set-up ------------------------------------------------------------------------------------------------
 
 void PanelMain::Init(GameObject* item) {
-    buttonShop = UIUtils::getComponent<Button>(item, "Buttons/Button_Shop");
-    buttonTeam = UIUtils::getComponent<Button>(item, "Buttons/Button_Team");
-    buttonMission = UIUtils::getComponent<Button>(item, "Buttons/Button_Mission");
-    buttonSignReward = UIUtils::getComponent<Button>(item, "Buttons/Button_SignReward");
-    buttonGarage = UIUtils::getComponent<Button>(item, "Functions/Button_Garage");
-    buttonRank = UIUtils::getComponent<Button>(item, "Functions/Button_Rank");
-    buttonPlay = UIUtils::getComponent<Button>(item, "Functions/Button_Play");
-    buttonLock = UIUtils::getComponent<Button>(item, "Functions/Button_Lock");
-    textShop = UIUtils::getComponent<Text>(item, "Buttons/Button_Shop/Text");
-    textTeam = UIUtils::getComponent<Text>(item, "Buttons/Button_Team/Text");
-    textMission = UIUtils::getComponent<Text>(item, "Buttons/Button_Mission/Text");
-    textSignReward = UIUtils::getComponent<Text>(item, "Buttons/Button_SignReward/Text");
-    textGarage = UIUtils::getComponent<Text>(item, "Functions/Button_Garage/Text");
-    textRank = UIUtils::getComponent<Text>(item, "Functions/Button_Rank/Text");
-    textPlay = UIUtils::getComponent<Text>(item, "Functions/Button_Play/Text");
-    textCup = UIUtils::getComponent<Text>(item, "PlayerInfo/Cup/Text_Number");
-    inputName = UIUtils::getComponent<engine::InputField>(item, "PlayerInfo/InputField");
+    buttonShop = UIUtils::getComponent<Button>(item, ui::Panel_Main::Buttons_Button_Shop);
+    buttonTeam = UIUtils::getComponent<Button>(item, ui::Panel_Main::Buttons_Button_Team);
+    buttonMission = UIUtils::getComponent<Button>(item, ui::Panel_Main::Buttons_Button_Mission);
+    buttonSignReward = UIUtils::getComponent<Button>(item, ui::Panel_Main::Buttons_Button_SignReward);
+    buttonGarage = UIUtils::getComponent<Button>(item, ui::Panel_Main::Functions_Button_Garage);
+    buttonRank = UIUtils::getComponent<Button>(item, ui::Panel_Main::Functions_Button_Rank);
+    buttonPlay = UIUtils::getComponent<Button>(item, ui::Panel_Main::Functions_Button_Play);
+    buttonLock = UIUtils::getComponent<Button>(item, ui::Panel_Main::Functions_Button_Lock);
+    textShop = UIUtils::getComponent<Text>(item, ui::Panel_Main::Buttons_Button_Shop_Text);
+    textTeam = UIUtils::getComponent<Text>(item, ui::Panel_Main::Buttons_Button_Team_Text);
+    textMission = UIUtils::getComponent<Text>(item, ui::Panel_Main::Buttons_Button_Mission_Text);
+    textSignReward = UIUtils::getComponent<Text>(item, ui::Panel_Main::Buttons_Button_SignReward_Text);
+    textGarage = UIUtils::getComponent<Text>(item, ui::Panel_Main::Functions_Button_Garage_Text);
+    textRank = UIUtils::getComponent<Text>(item, ui::Panel_Main::Functions_Button_Rank_Text);
+    textPlay = UIUtils::getComponent<Text>(item, ui::Panel_Main::Functions_Button_Play_Text);
+    textCup = UIUtils::getComponent<Text>(item, ui::Panel_Main::PlayerInfo_Cup_Text_Number);
+    inputName = UIUtils::getComponent<engine::InputField>(item, ui::Panel_Main::PlayerInfo_InputField);
 
-    itemGarageRemind = UIUtils::addComponent<ItemBase>(item, "Functions/Button_Garage/Item_Remind");
-    itemRankRemind = UIUtils::addComponent<ItemBase>(item, "Functions/Button_Rank/Item_Remind");
-    itemMissionRemind = UIUtils::addComponent<ItemBase>(item, "Buttons/Button_Mission/Item_Remind");
-    itemSignRewardRemind = UIUtils::addComponent<ItemBase>(item, "Buttons/Button_SignReward/Item_Remind");
-    itemRacingCount = UIUtils::addComponent<ItemBase>(item, "Functions/Item_Racing_Count");
-    itemRankIcon = UIUtils::addComponent<ItemRankIcon>(item, "PlayerInfo/Item_RankIcon");
+    itemGarageRemind = UIUtils::addComponent<ItemBase>(item, ui::Panel_Main::Functions_Button_Garage_Item_Remind);
+    itemRankRemind = UIUtils::addComponent<ItemBase>(item, ui::Panel_Main::Functions_Button_Rank_Item_Remind);
+    itemMissionRemind = UIUtils::addComponent<ItemBase>(item, ui::Panel_Main::Buttons_Button_Mission_Item_Remind);
+    itemSignRewardRemind = UIUtils::addComponent<ItemBase>(item, ui::Panel_Main::Buttons_Button_SignReward_Item_Remind);
+    itemRacingCount = UIUtils::addComponent<ItemBase>(item, ui::Panel_Main::Functions_Item_Racing_Count);
+    itemRankIcon = UIUtils::addComponent<ItemRankIcon>(item, ui::Panel_Main::PlayerInfo_Item_RankIcon);
 
     ShowName();
     CreateChestWidgets(item);
@@ -119,18 +120,18 @@ void PanelMain::Init(GameObject* item) {
     }
     SubscribeButtons();
 
-    tweenFunctions = RectOf(item, "Functions");
-    tweenItemChests = RectOf(item, "ItemChests");
-    tweenButtons = RectOf(item, "Buttons");
-    tweenPlayerInfo = RectOf(item, "PlayerInfo");
-    tweenLock = RectOf(item, "Functions/Button_Lock/Image");
+    tweenFunctions = RectOf(item, ui::Panel_Main::Functions);
+    tweenItemChests = RectOf(item, ui::Panel_Main::ItemChests);
+    tweenButtons = RectOf(item, ui::Panel_Main::Buttons);
+    tweenPlayerInfo = RectOf(item, ui::Panel_Main::PlayerInfo);
+    tweenLock = RectOf(item, ui::Panel_Main::Functions_Button_Lock_Image);
 }
 
 void PanelMain::CreateChestWidgets(GameObject* item) {
     const engine::Ref<PanelMain> self(this);
 
     const ItemRacerChest::Data daily(ChestID::DAILY);
-    if (GameObject* root = UIUtils::getChildObject(item, "ItemChests/DailyChestRoot")) {
+    if (GameObject* root = UIUtils::getChildObject(item, ui::Panel_Main::ItemChests_DailyChestRoot)) {
         itemDailyChests = UIManager::loadItem<ItemRacerChest>(root, UIConst::ITEM_RACER_CHEST, &daily);
         if (ItemRacerChest* chest = itemDailyChests.get()) {
             chest->AddOnOpenEvent([self](ChestID id) {
@@ -140,7 +141,7 @@ void PanelMain::CreateChestWidgets(GameObject* item) {
     }
 
     const ItemFreeChest::Data free(ChestID::FREE);
-    if (GameObject* root = UIUtils::getChildObject(item, "ItemChests/FreeChestRoot")) {
+    if (GameObject* root = UIUtils::getChildObject(item, ui::Panel_Main::ItemChests_FreeChestRoot)) {
         itemFreeChests = UIManager::loadItem<ItemFreeChest>(root, UIConst::ITEM_FREE_CHEST, &free);
         if (ItemFreeChest* chest = itemFreeChests.get()) {
             chest->AddOnOpenEvent([self](ChestID id) {
@@ -151,10 +152,11 @@ void PanelMain::CreateChestWidgets(GameObject* item) {
 
     if (!MyGame::data) return;
     const auto& queue = MyGame::data->GetGeneralChestQueue();
+    const auto& slots = ui::Panel_Main::ItemChests_GeneralSlots;
     for (int i = 0; i < static_cast<int>(queue.size()); ++i) {
-        GameObject* parent = UIUtils::getChildObject(item, "ItemChests/" + std::to_string(i));
+        GameObject* parent = i < static_cast<int>(slots.size()) ? UIUtils::getChildObject(item, slots[i]) : nullptr;
         if (!parent) {
-            engine::Log::Error("Panel_Main has no general chest slot 'ItemChests/" + std::to_string(i) + "'");
+            engine::Log::Error("Panel_Main has no general chest slot " + std::to_string(i));
             continue;
         }
         itemParents.push_back(parent);

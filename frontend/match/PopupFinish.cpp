@@ -19,6 +19,7 @@
 #include "frontend/core/SpriteManager.h"
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UITweens.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/rank/ItemRankIcon.h"
@@ -69,23 +70,23 @@ std::shared_ptr<engine::Sprite> CarIcon(CarID id) {
 }  // namespace
 
 void PopupFinish::Init(engine::GameObject* item) {
-    root = UIUtils::getChildObject(item, "Root");
-    buttonOK = UIUtils::getComponent<engine::Button>(root, "Button_OK");
-    textOK = UIUtils::getComponent<engine::Text>(root, "Button_OK/Text");
-    textNextRank = UIUtils::getComponent<engine::Text>(root, "CupNext/Text_Next");
-    textChest = UIUtils::getComponent<engine::Text>(root, "Text_Chest");
-    itemRanking = UIUtils::addComponent<ItemBase>(root, "Ranking");
-    itemCup = UIUtils::addComponent<ItemBase>(root, "Cup");
-    itemCoin = UIUtils::addComponent<ItemBase>(root, "Coin");
-    itemCar = UIUtils::addComponent<ItemBase>(root, "Car");
-    itemCupAll = UIUtils::addComponent<ItemBase>(root, "CupAll");
-    itemRaceCount = UIUtils::addComponent<ItemBase>(root, "RaceCount");
-    itemRankNow = UIUtils::addComponent<ItemRankIcon>(root, "CupNext/Item_Rank_Now");
-    itemRankNext = UIUtils::addComponent<ItemRankIcon>(root, "CupNext/Item_Rank_Next");
-    slider = UIUtils::addComponent<ItemProgressSlider>(root, "CupNext/ProgressSlider");
+    root = UIUtils::getChildObject(item, ui::Popup_Finish::Root);
+    buttonOK = UIUtils::getComponent<engine::Button>(root, ui::Popup_Finish_Root::Button_OK);
+    textOK = UIUtils::getComponent<engine::Text>(root, ui::Popup_Finish_Root::Button_OK_Text);
+    textNextRank = UIUtils::getComponent<engine::Text>(root, ui::Popup_Finish_Root::CupNext_Text_Next);
+    textChest = UIUtils::getComponent<engine::Text>(root, ui::Popup_Finish_Root::Text_Chest);
+    itemRanking = UIUtils::addComponent<ItemBase>(root, ui::Popup_Finish_Root::Ranking);
+    itemCup = UIUtils::addComponent<ItemBase>(root, ui::Popup_Finish_Root::Cup);
+    itemCoin = UIUtils::addComponent<ItemBase>(root, ui::Popup_Finish_Root::Coin);
+    itemCar = UIUtils::addComponent<ItemBase>(root, ui::Popup_Finish_Root::Car);
+    itemCupAll = UIUtils::addComponent<ItemBase>(root, ui::Popup_Finish_Root::CupAll);
+    itemRaceCount = UIUtils::addComponent<ItemBase>(root, ui::Popup_Finish_Root::RaceCount);
+    itemRankNow = UIUtils::addComponent<ItemRankIcon>(root, ui::Popup_Finish_Root::CupNext_Item_Rank_Now);
+    itemRankNext = UIUtils::addComponent<ItemRankIcon>(root, ui::Popup_Finish_Root::CupNext_Item_Rank_Next);
+    slider = UIUtils::addComponent<ItemProgressSlider>(root, ui::Popup_Finish_Root::CupNext_ProgressSlider);
     if (textOK) textOK->SetText(StrData::GetStr(STR::OK));
     if (textChest) textChest->SetText(StrData::GetStr(STR::LOTTERY_READY));
-    if (auto* caption = UIUtils::getComponent<engine::Text>(root, "RaceCount/Caption"))
+    if (auto* caption = UIUtils::getComponent<engine::Text>(root, ui::Popup_Finish_Root::RaceCount_Caption))
         caption->SetText(StrData::GetStr(STR::RACES_TO_LOTTERY));
     if (buttonOK) buttonOK->onClick.AddListener([this] { OnOK(); });
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/boot/MyGame.h"
 #include "foundation/strings/StrData.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
 #include "platform/sound/SoundManager.h"
 #include "race/util/Rotate.h"
@@ -24,9 +25,9 @@ void PlaySound(SoundType type) {
 }  // namespace
 
 void PopupSearch::Init(engine::GameObject* item) {
-    textTitle = UIUtils::getComponent<engine::Text>(item, "Content/Text");
-    spinner = UIUtils::getComponent<Rotate>(item, "Content/Round");
-    imageCheck = UIUtils::getComponent<engine::Image>(item, "Content/Check");
+    textTitle = UIUtils::getComponent<engine::Text>(item, ui::Popup_Search::Content_Text);
+    spinner = UIUtils::getComponent<Rotate>(item, ui::Popup_Search::Content_Round);
+    imageCheck = UIUtils::getComponent<engine::Image>(item, ui::Popup_Search::Content_Check);
 }
 
 void PopupSearch::InitValue(const ScreenData* data) {

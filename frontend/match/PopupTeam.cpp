@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/strings/StrData.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UITweens.h"
 #include "frontend/core/UIUtils.h"
 
@@ -13,11 +14,11 @@ namespace cargame {
 ENGINE_REGISTER_COMPONENT(PopupTeam);
 
 void PopupTeam::Init(engine::GameObject* item) {
-    info = UIUtils::getChildObject(item, "Info");
-    buttonAccept = UIUtils::getComponent<engine::Button>(item, "Info/Button_Accept");
-    if (auto* title = UIUtils::getComponent<engine::Text>(item, "Info/Text_Title"))
+    info = UIUtils::getChildObject(item, ui::Popup_Team::Info);
+    buttonAccept = UIUtils::getComponent<engine::Button>(item, ui::Popup_Team::Info_Button_Accept);
+    if (auto* title = UIUtils::getComponent<engine::Text>(item, ui::Popup_Team::Info_Text_Title))
         title->SetText(StrData::GetStr(STR::STAFF));
-    if (auto* accept = UIUtils::getComponent<engine::Text>(item, "Info/Button_Accept/Text"))
+    if (auto* accept = UIUtils::getComponent<engine::Text>(item, ui::Popup_Team::Info_Button_Accept_Text))
         accept->SetText(StrData::GetStr(STR::OK));
     if (buttonAccept) buttonAccept->onClick.AddListener([this] { Remove(); });
 }

@@ -9,6 +9,7 @@
 #include "foundation/boot/MyGame.h"
 #include "foundation/strings/StrData.h"
 #include "frontend/core/SpriteManager.h"
+#include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
 #include "progression/ranks/RankData.h"
 
@@ -17,9 +18,10 @@ namespace cargame {
 ENGINE_REGISTER_COMPONENT(ItemRankIcon);
 
 void ItemRankIcon::Init(engine::GameObject* item) {
-    textName = UIUtils::getComponent<engine::Text>(item, "Text_Name");
-    imageIcon = UIUtils::getComponent<engine::Image>(item, "Image_Icon");
-    for (int i = 0; i < kLevelPips; ++i) levels[i] = UIUtils::getChildObject(item, "Level/" + std::to_string(i));
+    textName = UIUtils::getComponent<engine::Text>(item, ui::Item_RankIcon::Text_Name);
+    imageIcon = UIUtils::getComponent<engine::Image>(item, ui::Item_RankIcon::Image_Icon);
+    static_assert(ui::Item_RankIcon::Level_Pips.size() == kLevelPips);
+    for (int i = 0; i < kLevelPips; ++i) levels[i] = UIUtils::getChildObject(item, ui::Item_RankIcon::Level_Pips[i]);
 }
 
 void ItemRankIcon::InitValue(const ScreenData* data) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -29,6 +30,11 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& child) const { return path_ / child; }
+    // Writes `text` to the file at `child`, creating the folders on the way.
+    void Write(const std::filesystem::path& child, const std::string& text) const {
+        std::filesystem::create_directories((path_ / child).parent_path());
+        std::ofstream(path_ / child) << text;
+    }
 
 private:
     std::filesystem::path path_;
