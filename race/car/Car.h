@@ -234,7 +234,6 @@ private:
 
     // Collisions: where each torn-off wheel visual hung under its wheel, to put it back on the respawn.
     struct TornWheel {
-        engine::Ref<Wheel> wheel;
         engine::Ref<engine::Transform> visual;
         engine::Vector3 localPosition{0, 0, 0};
         engine::Quaternion localRotation{1, 0, 0, 0};
