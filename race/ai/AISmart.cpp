@@ -46,7 +46,7 @@ void AISmart::Step(int& switchFinger, int& boostFinger) {
         switchFinger = -1;
         releaseNextFrame = false;
     } else if (onGround) {
-        if (car->isBackward) TapOnce(switchFinger);
+        if (car->IsBackward()) TapOnce(switchFinger);
         const int target = car->GetTargetLane();
         float ownDistance = kLookAhead;
         float otherDistance = kLookAhead;

@@ -33,6 +33,7 @@
 #include "race/manager/GameplayManager.h"
 #include "race/session/LocalDriver.h"
 #include "race/session/RaceSession.h"
+#include "tests/race/support/CarTestAccess.h"
 
 namespace cargame::testing {
 namespace {
@@ -90,7 +91,7 @@ protected:
     // Gives the car a stock and lets the HUD hear of it the way the car tells it.
     void SetStock(float value) {
         car->boostCurrentStock = value;
-        car->UpdateBoostStock(value);
+        CarTestAccess(*car).UpdateBoostStock(value);
     }
     bool SwitchPressed() const { return local->m_switchFinger >= 0; }
     bool BoostPressed() const { return local->m_boostFinger >= 0; }

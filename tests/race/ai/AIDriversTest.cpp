@@ -13,6 +13,7 @@
 #include "race/ai/AISwitch.h"
 #include "race/ai/AITakedown.h"
 #include "race/control/ControlRig.h"
+#include "tests/race/support/CarTestAccess.h"
 
 using namespace cargame;
 using cargame::testing::ControlRig;
@@ -181,7 +182,7 @@ TEST_F(AISmartTest, CompareLevelsIgnoresTheOwnCarAndReportsMisses) {
     Ground(0, 0.3f);
     AISmart ai(self.controller, self.car);
     EXPECT_NEAR(ai.CompareLevelsAtOffset(0), 0.3f, 1e-4);
-    self.car->ForcedLane = 1;  // target lane 1: the other lane is now lane 0
+    CarTestAccess(*self.car).ForcedLane = 1;  // target lane 1: the other lane is now lane 0
     EXPECT_NEAR(ai.CompareLevelsAtOffset(0), -0.3f, 1e-4);
     EXPECT_EQ(ai.CompareLevelsAtOffset(300), std::numeric_limits<float>::lowest()) << "past the end: no ground";
 }
@@ -291,7 +292,7 @@ TEST_F(AISmartTest, ABlockedCarPressesTheSwitch) {
 
 TEST_F(AISmartTest, ABackwardCarTaps) {
     AISmart ai(self.controller, self.car);
-    self.car->isBackward = true;
+    CarTestAccess(*self.car).isBackward = true;
     ai.Step(sw, bo);
     EXPECT_EQ(sw, 0);
     ai.Step(sw, bo);

@@ -14,6 +14,7 @@
 #include "race/car/BoostSelector.h"
 #include "race/car/Car.h"
 #include "tests/race/support/CarRig.h"
+#include "tests/race/support/CarTestAccess.h"
 
 namespace cargame {
 namespace {
@@ -92,19 +93,20 @@ TEST(CarBoostTest, TwoPressesFromTwoAndAHalfUnitsClimbToLevelTwoWithItsFullDurat
     car.boostCurrentStock = 2.5f;
 
     car.StartUsingBoost();
-    ASSERT_EQ(car.boostLevel, 1);
-    ASSERT_TRUE(car.boostInUse);
-    EXPECT_FLOAT_EQ(car.boostInUse->TimeLeft, 2.0f);
-    for (int i = 0; i < 10; ++i) car.UpdateBoost();  // part of level 1 runs out
+    ASSERT_EQ(CarTestAccess(car).boostLevel, 1);
+    ASSERT_TRUE(CarTestAccess(car).boostInUse);
+    EXPECT_FLOAT_EQ(CarTestAccess(car).boostInUse->TimeLeft, 2.0f);
+    for (int i = 0; i < 10; ++i) CarTestAccess(car).UpdateBoost();  // part of level 1 runs out
 
     car.StartUsingBoost();
-    EXPECT_EQ(car.boostLevel, 2);
-    EXPECT_FLOAT_EQ(car.boostInUse->TimeLeft, 3.0f) << "a climb restarts with the new level's whole duration";
-    EXPECT_EQ(car.boostInUse->Data, car.carConvertedData.BoostData[1]);
+    EXPECT_EQ(CarTestAccess(car).boostLevel, 2);
+    EXPECT_FLOAT_EQ(CarTestAccess(car).boostInUse->TimeLeft, 3.0f)
+        << "a climb restarts with the new level's whole duration";
+    EXPECT_EQ(CarTestAccess(car).boostInUse->Data, car.carConvertedData.BoostData[1]);
     EXPECT_FLOAT_EQ(car.boostCurrentStock, 0.5f);
 
     car.StartUsingBoost();  // half a unit is not enough
-    EXPECT_EQ(car.boostLevel, 2);
+    EXPECT_EQ(CarTestAccess(car).boostLevel, 2);
     EXPECT_FLOAT_EQ(car.boostCurrentStock, 0.5f);
     EXPECT_EQ(told, (std::vector<float>{1.5f, 0.5f})) << "the local car's stock display follows each press";
 }
@@ -114,36 +116,36 @@ TEST(CarBoostTest, PressAtTheHighestLevelDoesNothingUntilTheBoostEnds) {
     Car& car = *b.car;
     car.boostCurrentStock = 3.5f;
     for (int i = 0; i < 3; ++i) car.StartUsingBoost();
-    ASSERT_EQ(car.boostLevel, 3);
-    EXPECT_TRUE(car.IsMaxBoostRunning());
+    ASSERT_EQ(CarTestAccess(car).boostLevel, 3);
+    EXPECT_TRUE(CarTestAccess(car).IsMaxBoostRunning());
     EXPECT_FLOAT_EQ(car.boostCurrentStock, 0.5f);
     car.boostCurrentStock = 2;
-    for (int i = 0; i < 5; ++i) car.UpdateBoost();
-    const float left = car.boostInUse->TimeLeft;
+    for (int i = 0; i < 5; ++i) CarTestAccess(car).UpdateBoost();
+    const float left = CarTestAccess(car).boostInUse->TimeLeft;
 
     car.StartUsingBoost();
-    EXPECT_EQ(car.boostLevel, 3);
+    EXPECT_EQ(CarTestAccess(car).boostLevel, 3);
     EXPECT_FLOAT_EQ(car.boostCurrentStock, 2);
-    EXPECT_FLOAT_EQ(car.boostInUse->TimeLeft, left);
+    EXPECT_FLOAT_EQ(CarTestAccess(car).boostInUse->TimeLeft, left);
 
-    car.StopUsingBoost();
-    EXPECT_EQ(car.boostLevel, 0);
-    EXPECT_FALSE(car.boostInUse);
+    CarTestAccess(car).StopUsingBoost();
+    EXPECT_EQ(CarTestAccess(car).boostLevel, 0);
+    EXPECT_FALSE(CarTestAccess(car).boostInUse);
     car.StartUsingBoost();
-    EXPECT_EQ(car.boostLevel, 1) << "after the run a press starts over at level 1";
+    EXPECT_EQ(CarTestAccess(car).boostLevel, 1) << "after the run a press starts over at level 1";
 }
 
 TEST(CarBoostTest, NoPressWhileRollingOrBeforeTheStart) {
     BoostRig b;
     Car& car = *b.car;
     car.boostCurrentStock = 3;
-    car.carState = CarState::Rolling;
+    CarTestAccess(car).carState = CarState::Rolling;
     car.StartUsingBoost();
-    EXPECT_EQ(car.boostLevel, 0);
-    car.carState = CarState::Normal;
+    EXPECT_EQ(CarTestAccess(car).boostLevel, 0);
+    CarTestAccess(car).carState = CarState::Normal;
     car.isRunning = false;
     car.StartUsingBoost();
-    EXPECT_EQ(car.boostLevel, 0);
+    EXPECT_EQ(CarTestAccess(car).boostLevel, 0);
     EXPECT_FLOAT_EQ(car.boostCurrentStock, 3);
 }
 
@@ -160,7 +162,7 @@ TEST(CarBoostTest, NothingIsEarnedWhileBoostingButPickupsStillAdd) {
     car.AddBoost(1, Tricks::None, true);
     EXPECT_FLOAT_EQ(car.boostCurrentStock, 1.25f);
 
-    car.StopUsingBoost();
+    CarTestAccess(car).StopUsingBoost();
     car.AddBoost(0.5f, Tricks::Drift);
     EXPECT_FLOAT_EQ(car.boostCurrentStock, 1.75f) << "earning resumes once the boost has ended";
 }
@@ -169,7 +171,7 @@ TEST(CarBoostTest, StockStaysWithinItsCapacity) {
     BoostRig b;
     Car& car = *b.car;
     auto* fx = engine::GameObject::Create("NitroGet", car.gameObject())->AddComponent<engine::ParticleSystem>();
-    car.nitroGetFX = fx;
+    CarTestAccess(car).nitroGetFX = fx;
     car.boostCurrentStock = 2.75f;
     car.AddBoost(1, Tricks::None, true);
     EXPECT_FLOAT_EQ(car.boostCurrentStock, 3);
@@ -252,29 +254,29 @@ TEST(CarBoostTest, StrengthRampsToFullInHalfTheDurationAndFallsOffAfter) {
     Car& car = *b.car;
     car.boostCurrentStock = 1;
     car.StartUsingBoost();  // level 1: 2 s, strength 0.4, acceleration 0.6
-    for (int i = 0; i < 25; ++i) car.UpdateBoost();
-    EXPECT_NEAR(car.boostStrenghtValue, 0.2f, 1e-4f);
-    EXPECT_NEAR(car.boostAccValue, 0.3f, 1e-4f);
-    for (int i = 0; i < 25; ++i) car.UpdateBoost();
-    EXPECT_NEAR(car.boostStrenghtValue, 0.4f, 1e-4f);
-    for (int i = 0; i < 40; ++i) car.UpdateBoost();
-    EXPECT_FLOAT_EQ(car.boostStrenghtValue, 0.4f) << "held at the level's strength";
-    EXPECT_FLOAT_EQ(car.boostAccValue, 0.6f);
+    for (int i = 0; i < 25; ++i) CarTestAccess(car).UpdateBoost();
+    EXPECT_NEAR(CarTestAccess(car).boostStrenghtValue, 0.2f, 1e-4f);
+    EXPECT_NEAR(CarTestAccess(car).boostAccValue, 0.3f, 1e-4f);
+    for (int i = 0; i < 25; ++i) CarTestAccess(car).UpdateBoost();
+    EXPECT_NEAR(CarTestAccess(car).boostStrenghtValue, 0.4f, 1e-4f);
+    for (int i = 0; i < 40; ++i) CarTestAccess(car).UpdateBoost();
+    EXPECT_FLOAT_EQ(CarTestAccess(car).boostStrenghtValue, 0.4f) << "held at the level's strength";
+    EXPECT_FLOAT_EQ(CarTestAccess(car).boostAccValue, 0.6f);
 
     int calls = 90;
-    while (car.boostInUse && calls < 200) {
-        car.UpdateBoost();
+    while (CarTestAccess(car).boostInUse && calls < 200) {
+        CarTestAccess(car).UpdateBoost();
         ++calls;
     }
     EXPECT_NEAR(calls, 100, 1) << "the boost runs out after its 2 s";
-    EXPECT_EQ(car.boostLevel, 0);
+    EXPECT_EQ(CarTestAccess(car).boostLevel, 0);
     // The step in which it ended already falls off; half of level 1's duration brings it to 0.
-    for (int i = 0; i < 24; ++i) car.UpdateBoost();
-    EXPECT_NEAR(car.boostStrenghtValue, 0.2f, 1e-3f);
-    EXPECT_NEAR(car.boostAccValue, 0.3f, 1e-3f);
-    for (int i = 0; i < 26; ++i) car.UpdateBoost();
-    EXPECT_FLOAT_EQ(car.boostStrenghtValue, 0);
-    EXPECT_FLOAT_EQ(car.boostAccValue, 0);
+    for (int i = 0; i < 24; ++i) CarTestAccess(car).UpdateBoost();
+    EXPECT_NEAR(CarTestAccess(car).boostStrenghtValue, 0.2f, 1e-3f);
+    EXPECT_NEAR(CarTestAccess(car).boostAccValue, 0.3f, 1e-3f);
+    for (int i = 0; i < 26; ++i) CarTestAccess(car).UpdateBoost();
+    EXPECT_FLOAT_EQ(CarTestAccess(car).boostStrenghtValue, 0);
+    EXPECT_FLOAT_EQ(CarTestAccess(car).boostAccValue, 0);
 }
 
 TEST(CarBoostTest, RunningCarSpendsItsBoostInThePhysicsStep) {
@@ -283,12 +285,12 @@ TEST(CarBoostTest, RunningCarSpendsItsBoostInThePhysicsStep) {
     car.boostCurrentStock = 1;
     car.StartUsingBoost();
     b.rig.Steps(50);
-    ASSERT_TRUE(car.boostInUse);
-    EXPECT_NEAR(car.boostInUse->TimeLeft, 1.0f, 1e-3f);
-    EXPECT_GT(car.GetInstantMaxSpeed(), car.carConvertedData.MaxSpeed * 1.39f);
+    ASSERT_TRUE(CarTestAccess(car).boostInUse);
+    EXPECT_NEAR(CarTestAccess(car).boostInUse->TimeLeft, 1.0f, 1e-3f);
+    EXPECT_GT(CarTestAccess(car).GetInstantMaxSpeed(), car.carConvertedData.MaxSpeed * 1.39f);
     b.rig.Steps(51);
-    EXPECT_FALSE(car.boostInUse);
-    EXPECT_EQ(car.boostLevel, 0);
+    EXPECT_FALSE(CarTestAccess(car).boostInUse);
+    EXPECT_EQ(CarTestAccess(car).boostLevel, 0);
 }
 
 // ---- slipstream -----------------------------------------------------------------------------------------
@@ -304,14 +306,14 @@ struct Convoy {
         NeutralRoom(rig.Room());
         rig.Room().CarAspirationUpperLowerBound = {-1, 1};
         rig.SetRunning(true);
-        back->aspirationDistanceMinMax = {4, 20};
+        CarTestAccess(*back).aspirationDistanceMinMax = {4, 20};
         back->carData.AspirationBuildUpTime = 0.5f;
         back->carData.AspirationMax = 0.3f;
         back->carData.AspirationVelConservationTime = 1;
         front->carConvertedData.MaxSpeed = 30;
         for (Car* c : {back, front}) {
             c->hasWheelsOnGround = true;
-            c->isBackward = false;
+            CarTestAccess(*c).isBackward = false;
         }
     }
 
@@ -319,7 +321,8 @@ struct Convoy {
     void Gap(float gap, float frontX = -2, float frontY = CarRig::kRestY) {
         const float backZ = 0;
         CarRig::Place(*back, {-2, CarRig::kRestY, backZ});
-        const float z = gap + backZ - back->center.z + back->extents.z + front->center.z + front->extents.z;
+        const float z = gap + backZ - CarTestAccess(*back).center.z + CarTestAccess(*back).extents.z +
+                        CarTestAccess(*front).center.z + CarTestAccess(*front).extents.z;
         CarRig::Place(*front, {frontX, frontY, z});
     }
 };
@@ -340,8 +343,8 @@ TEST_P(SlipstreamWindowTest, OnlyACarAheadInTheWindowGivesASlipstream) {
     Convoy convoy;
     convoy.Gap(c.gap, c.frontX, CarRig::kRestY + c.heightDiff);
     convoy.front->currentLane = c.frontLane;
-    convoy.back->UpdateAspiration(kDt);
-    EXPECT_EQ(convoy.back->isBehindCar, c.behind);
+    CarTestAccess(*convoy.back).UpdateAspiration(kDt);
+    EXPECT_EQ(CarTestAccess(*convoy.back).isBehindCar, c.behind);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -356,11 +359,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CarBoostTest, SlipstreamPassesTheFrontCarsOwnBonusOn) {
     Convoy convoy;
     convoy.Gap(6);
-    convoy.front->carInFrontSpeed = 10;
-    convoy.front->aspirationCurrentValue = 0.5f;
-    convoy.back->UpdateAspiration(kDt);
-    ASSERT_TRUE(convoy.back->isBehindCar);
-    EXPECT_FLOAT_EQ(convoy.back->carInFrontSpeed, 30 + 10 * 0.5f);
+    CarTestAccess(*convoy.front).carInFrontSpeed = 10;
+    CarTestAccess(*convoy.front).aspirationCurrentValue = 0.5f;
+    CarTestAccess(*convoy.back).UpdateAspiration(kDt);
+    ASSERT_TRUE(CarTestAccess(*convoy.back).isBehindCar);
+    EXPECT_FLOAT_EQ(CarTestAccess(*convoy.back).carInFrontSpeed, 30 + 10 * 0.5f);
 }
 
 TEST(CarBoostTest, SlipstreamBuildsUpPaysAndWearsOff) {
@@ -371,33 +374,33 @@ TEST(CarBoostTest, SlipstreamBuildsUpPaysAndWearsOff) {
     engine::GameObject* full = engine::GameObject::Create("Full", fx);
     buildUp->SetActive(false);
     full->SetActive(false);
-    car.aspirationFX = fx;
+    CarTestAccess(car).aspirationFX = fx;
     convoy.Gap(6);
 
     int steps = 0;
     while (car.aspirationBuildUpTime < car.carData.AspirationBuildUpTime && steps < 100) {
-        car.UpdateAspiration(kDt);
+        CarTestAccess(car).UpdateAspiration(kDt);
         ++steps;
-        EXPECT_FLOAT_EQ(car.aspirationCurrentValue, 0) << "no bonus during the build-up";
+        EXPECT_FLOAT_EQ(CarTestAccess(car).aspirationCurrentValue, 0) << "no bonus during the build-up";
     }
     EXPECT_NEAR(steps, 25, 1);
     EXPECT_TRUE(buildUp->activeSelf());
     EXPECT_FALSE(full->activeSelf());
 
-    for (int i = 0; i < 40; ++i) car.UpdateAspiration(kDt);
-    EXPECT_NEAR(car.aspirationCurrentValue, 0.3f, 1e-3f);
+    for (int i = 0; i < 40; ++i) CarTestAccess(car).UpdateAspiration(kDt);
+    EXPECT_NEAR(CarTestAccess(car).aspirationCurrentValue, 0.3f, 1e-3f);
     EXPECT_TRUE(full->activeSelf());
-    EXPECT_GT(car.GetTricksValue(Tricks::Aspiration), 0.5f);
+    EXPECT_GT(CarTestAccess(car).GetTricksValue(Tricks::Aspiration), 0.5f);
 
     convoy.Gap(60);  // left behind
-    for (int i = 0; i < 45; ++i) car.UpdateAspiration(kDt);
-    EXPECT_FALSE(car.isBehindCar);
-    EXPECT_NEAR(car.aspirationCurrentValue, 0.3f, 1e-3f) << "the bonus is kept for a while";
-    EXPECT_EQ(car.GetTricksValue(Tricks::Aspiration), 0);
+    for (int i = 0; i < 45; ++i) CarTestAccess(car).UpdateAspiration(kDt);
+    EXPECT_FALSE(CarTestAccess(car).isBehindCar);
+    EXPECT_NEAR(CarTestAccess(car).aspirationCurrentValue, 0.3f, 1e-3f) << "the bonus is kept for a while";
+    EXPECT_EQ(CarTestAccess(car).GetTricksValue(Tricks::Aspiration), 0);
 
-    for (int i = 0; i < 40; ++i) car.UpdateAspiration(kDt);
-    EXPECT_LT(car.aspirationCurrentValue, 1e-3f);
-    EXPECT_FLOAT_EQ(car.aspirationWearOffTime, 0);
+    for (int i = 0; i < 40; ++i) CarTestAccess(car).UpdateAspiration(kDt);
+    EXPECT_LT(CarTestAccess(car).aspirationCurrentValue, 1e-3f);
+    EXPECT_FLOAT_EQ(CarTestAccess(car).aspirationWearOffTime, 0);
     EXPECT_FLOAT_EQ(car.aspirationBuildUpTime, 0);
     EXPECT_FALSE(buildUp->activeSelf());
     EXPECT_FALSE(full->activeSelf());
@@ -407,10 +410,10 @@ TEST(CarBoostTest, SlipstreamLeftDuringTheBuildUpGivesNothing) {
     Convoy convoy;
     Car& car = *convoy.back;
     convoy.Gap(6);
-    for (int i = 0; i < 10; ++i) car.UpdateAspiration(kDt);
+    for (int i = 0; i < 10; ++i) CarTestAccess(car).UpdateAspiration(kDt);
     convoy.Gap(60);
-    for (int i = 0; i < 10; ++i) car.UpdateAspiration(kDt);
-    EXPECT_FLOAT_EQ(car.aspirationCurrentValue, 0);
+    for (int i = 0; i < 10; ++i) CarTestAccess(car).UpdateAspiration(kDt);
+    EXPECT_FLOAT_EQ(CarTestAccess(car).aspirationCurrentValue, 0);
     EXPECT_LE(car.aspirationBuildUpTime, 0) << "the build-up drains twice as fast as it grew";
 }
 
@@ -420,20 +423,20 @@ TEST(CarBoostTest, GroundBoostRaisesTheCapThenDecays) {
     BoostRig b;
     Car& car = *b.car;
     b.rig.Room().GroundBoostDuration = 0.5f;
-    car.groundBoostSpeed = 0.5f;
-    car.groundBoostAcc = 1;
-    const float cap = car.GetInstantMaxSpeed();
-    const float acc = car.GetInstantAcceleration();
+    CarTestAccess(car).groundBoostSpeed = 0.5f;
+    CarTestAccess(car).groundBoostAcc = 1;
+    const float cap = CarTestAccess(car).GetInstantMaxSpeed();
+    const float acc = CarTestAccess(car).GetInstantAcceleration();
 
     car.ActivateGroundBoost();
-    EXPECT_FLOAT_EQ(car.GetInstantMaxSpeed(), cap + car.carConvertedData.MaxSpeed * 0.5f);
-    EXPECT_NEAR(car.GetInstantAcceleration(), acc * 2, 1e-3f);
-    for (int i = 0; i < 24; ++i) car.UpdateGroundBoost(kDt);
-    EXPECT_FLOAT_EQ(car.groundBoostCurrentValue, 1) << "full strength for the whole duration";
-    for (int i = 0; i < 2; ++i) car.UpdateGroundBoost(kDt);
-    for (int i = 0; i < 40; ++i) car.UpdateGroundBoost(kDt);
-    EXPECT_LT(car.groundBoostCurrentValue, 1e-3f);
-    EXPECT_NEAR(car.GetInstantMaxSpeed(), cap, 0.05f);
+    EXPECT_FLOAT_EQ(CarTestAccess(car).GetInstantMaxSpeed(), cap + car.carConvertedData.MaxSpeed * 0.5f);
+    EXPECT_NEAR(CarTestAccess(car).GetInstantAcceleration(), acc * 2, 1e-3f);
+    for (int i = 0; i < 24; ++i) CarTestAccess(car).UpdateGroundBoost(kDt);
+    EXPECT_FLOAT_EQ(CarTestAccess(car).groundBoostCurrentValue, 1) << "full strength for the whole duration";
+    for (int i = 0; i < 2; ++i) CarTestAccess(car).UpdateGroundBoost(kDt);
+    for (int i = 0; i < 40; ++i) CarTestAccess(car).UpdateGroundBoost(kDt);
+    EXPECT_LT(CarTestAccess(car).groundBoostCurrentValue, 1e-3f);
+    EXPECT_NEAR(CarTestAccess(car).GetInstantMaxSpeed(), cap, 0.05f);
 }
 
 // ---- powers ---------------------------------------------------------------------------------------------
@@ -448,10 +451,10 @@ struct StealthRig : BoostRig {
 
     StealthRig() {
         car->carData.BoostType = BoostType::Stealth;
-        car->ghostMaterial = ghostMat;
+        CarTestAccess(*car).ghostMaterial = ghostMat;
         body = engine::GameObject::Create("Body", car->gameObject())->AddComponent<engine::MeshRenderer>();
         body->SetMaterial(own);
-        car->meshAndMat.emplace_back(body, own);
+        CarTestAccess(*car).meshAndMat.emplace_back(body, own);
         std::vector<engine::Collider*> all;
         car->gameObject()->GetComponentsInChildren(all, true);
         for (auto* c : all) {
@@ -473,18 +476,18 @@ TEST(CarBoostTest, StealthGhostsTheBodyAndTurnsSolidAgainAfterwards) {
     s.ToMaxLevel();
     for (auto* c : s.carColliders) EXPECT_EQ(c->gameObject()->layer(), s.roadOnly);
     EXPECT_EQ(s.body->sharedMaterial(), s.ghostMat);
-    ASSERT_TRUE(s.car->projector);
-    EXPECT_FALSE(s.car->projector->enabled());
+    ASSERT_TRUE(CarTestAccess(*s.car).projector);
+    EXPECT_FALSE(CarTestAccess(*s.car).projector->enabled());
 
-    s.car->StopUsingBoost();
+    CarTestAccess(*s.car).StopUsingBoost();
     EXPECT_EQ(s.body->sharedMaterial(), s.own);
-    EXPECT_TRUE(s.car->projector->enabled());
-    EXPECT_TRUE(s.car->unghostRoutine);
+    EXPECT_TRUE(CarTestAccess(*s.car).projector->enabled());
+    EXPECT_TRUE(CarTestAccess(*s.car).unghostRoutine);
     for (auto* c : s.carColliders) EXPECT_EQ(c->gameObject()->layer(), s.roadOnly) << "solid only after a frame";
 
     s.rig.Frames(2);
     for (auto* c : s.carColliders) EXPECT_EQ(c->gameObject()->layer(), s.carLayer);
-    EXPECT_FALSE(s.car->unghostRoutine);
+    EXPECT_FALSE(CarTestAccess(*s.car).unghostRoutine);
 }
 
 TEST(CarBoostTest, LowerLevelsOfAStealthCarLeaveItSolid) {
@@ -493,8 +496,8 @@ TEST(CarBoostTest, LowerLevelsOfAStealthCarLeaveItSolid) {
     s.car->StartUsingBoost();
     s.car->StartUsingBoost();
     for (auto* c : s.carColliders) EXPECT_EQ(c->gameObject()->layer(), s.carLayer);
-    s.car->StopUsingBoost();
-    EXPECT_FALSE(s.car->unghostRoutine);
+    CarTestAccess(*s.car).StopUsingBoost();
+    EXPECT_FALSE(CarTestAccess(*s.car).unghostRoutine);
 }
 
 TEST(CarBoostTest, LeavingStealthInsideACarOfTheSameLaneWrecksIt) {
@@ -510,12 +513,12 @@ TEST(CarBoostTest, LeavingStealthInsideACarOfTheSameLaneWrecksIt) {
     bystander->currentLane = 1;
     s.rig.Steps(1);
 
-    s.car->StopUsingBoost();
+    CarTestAccess(*s.car).StopUsingBoost();
     s.rig.Frames(3);
     EXPECT_FALSE(victim->alive);
     EXPECT_TRUE(bystander->alive);
-    EXPECT_EQ(s.car->lastContact.car.get(), victim);
-    EXPECT_FALSE(s.car->unghostRoutine);
+    EXPECT_EQ(CarTestAccess(*s.car).lastContact.car.get(), victim);
+    EXPECT_FALSE(CarTestAccess(*s.car).unghostRoutine);
     for (auto* c : s.carColliders) EXPECT_EQ(c->gameObject()->layer(), s.carLayer);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "race/support/CarRig.h"
+#include "tests/race/support/CarTestAccess.h"
 
 namespace cargame {
 namespace {
@@ -82,7 +83,7 @@ void AddRespawnPoints(CarRig& rig) {
 engine::GameObject* AddGhost(Car& car) {
     engine::GameObject* ghost = engine::GameObject::Create("Ghost", car.gameObject());
     ghost->SetActive(false);
-    car.ghost = ghost;
+    CarTestAccess(car).ghost = ghost;
     return ghost;
 }
 
@@ -102,8 +103,8 @@ void HoldStill(Car& car) {
 }
 
 void RunMaxBoost(Car& car) {
-    car.boostLevel = car.GetMaxBoost();
-    car.boostInUse = std::make_unique<Car::BoostInUse>(car.carConvertedData.BoostData.back());
+    CarTestAccess(car).boostLevel = car.GetMaxBoost();
+    CarTestAccess(car).boostInUse = std::make_unique<Car::BoostInUse>(car.carConvertedData.BoostData.back());
 }
 
 // ---- side and tail hits -----------------------------------------------------------------------------------
@@ -129,8 +130,8 @@ TEST_P(CarSideHit, PushesTheLighterCarByTheWeightDifference) {
     a->carConvertedData.Weight = c.weightA;
     b->carConvertedData.Weight = c.weightB;
     if (c.boostA) {
-        a->boostLevel = 1;
-        a->boostInUse = std::make_unique<Car::BoostInUse>(a->carConvertedData.BoostData.front());
+        CarTestAccess(*a).boostLevel = 1;
+        CarTestAccess(*a).boostInUse = std::make_unique<Car::BoostInUse>(a->carConvertedData.BoostData.front());
     }
     a->velocityCurrentValue = {3, 0, 0};
     const float vzA = a->mainRigidbody->velocity().z;
@@ -175,8 +176,8 @@ TEST(CarCollisions, ATailHitCostsTheHittingCarSpeedUnlessItRunsTheTopBoostLevel)
         if (c.boostLevel == -1) {
             RunMaxBoost(*a);
         } else if (c.boostLevel > 0) {
-            a->boostLevel = c.boostLevel;
-            a->boostInUse = std::make_unique<Car::BoostInUse>(a->carConvertedData.BoostData.front());
+            CarTestAccess(*a).boostLevel = c.boostLevel;
+            CarTestAccess(*a).boostInUse = std::make_unique<Car::BoostInUse>(a->carConvertedData.BoostData.front());
         }
         a->mainRigidbody->SetVelocity({0, 0, 20});
         a->velocityCurrentValue = {0, 0, 20};
@@ -198,18 +199,18 @@ TEST(CarCollisions, ACarLandingOnItsRoofIsWreckedAndAnUprightOneIsNot) {
         rig.SetRunning(true);
         HoldStill(*car);
         rig.Room().CarToRoadCollisionKillAngle = 0.2f;
-        car->deathBounds = Bounds{{0, 0.8f, 0}, {2.0f, 0.2f, 4.2f}};  // the whole roof, corners included
+        CarTestAccess(*car).deathBounds = Bounds{{0, 0.8f, 0}, {2.0f, 0.2f, 4.2f}};  // the whole roof, corners included
         engine::Transform& root = *car->transform().parent();
         root.SetPositionAndRotation({-2, 2.5f, 0},
                                     engine::math::AngleAxis(flipped ? 180.0f : 0.0f, engine::math::Forward()));
         engine::Physics::SyncTransforms();
 
         // Wrecked in the very step the body first touches the road.
-        rig.StepUntil([&] { return car->isCollidingWithGround || !car->alive; }, 100);
+        rig.StepUntil([&] { return CarTestAccess(*car).isCollidingWithGround || !car->alive; }, 100);
         if (!flipped) rig.Steps(50);
 
         EXPECT_EQ(car->alive, !flipped) << (flipped ? "flipped" : "upright");
-        EXPECT_EQ(car->IsWrecked(), flipped);
+        EXPECT_EQ(CarTestAccess(*car).IsWrecked(), flipped);
         EXPECT_EQ(AllCollidersOn(*car, "RoadOnly"), flipped);
         EXPECT_EQ(car->raceStats.wrecks, flipped ? 1 : 0);
     }
@@ -234,7 +235,7 @@ TEST(CarCollisions, ASlidingContactInsideTheDeathBoundsWrecksAnUpsideDownCar) {
         car->OnCollisionStay(RoadHit(*car, rig, {world}));
 
         EXPECT_EQ(!car->alive, c.wrecked) << "roll " << c.roll << " y " << c.localPoint.y;
-        EXPECT_TRUE(car->isCollidingWithGround);
+        EXPECT_TRUE(CarTestAccess(*car).isCollidingWithGround);
     }
 }
 
@@ -257,23 +258,23 @@ TEST_P(CarTakedownCredit, FollowsTheContactWindow) {
     UnderRace(rig, *a);
 
     a->isRunning = true;
-    a->nbrOfWheelsOnGround = c.wheelsOnGround;
+    CarTestAccess(*a).nbrOfWheelsOnGround = c.wheelsOnGround;
     a->hasWheelsOnGround = c.wheelsOnGround > 0;
     a->velocityCurrentValue = {0, 0, 5};
     a->OnCollisionEnter(CarHit(*a, *b, {0, 0.5f, 0}, {-1, 0, 0}, 100));
     a->isRunning = false;
-    EXPECT_EQ(a->lastContact.car.get() == b, c.wheelsOnGround >= 2);
+    EXPECT_EQ(CarTestAccess(*a).lastContact.car.get() == b, c.wheelsOnGround >= 2);
 
     rig.Steps(c.stepsAfterContact);
     if (c.byRespawn) {
-        a->StartRespawn(1);
+        CarTestAccess(*a).StartRespawn(1);
     } else {
-        a->Explode({0, 0, 0}, a->transform().position());
+        CarTestAccess(*a).Explode({0, 0, 0}, a->transform().position());
     }
 
     EXPECT_EQ(b->raceStats.takedowns, c.credited ? 1 : 0);
-    EXPECT_EQ(b->GetTricksValue(Tricks::Takedown) > 0, c.credited);
-    EXPECT_EQ(a->wasTakenDown, c.credited);
+    EXPECT_EQ(CarTestAccess(*b).GetTricksValue(Tricks::Takedown) > 0, c.credited);
+    EXPECT_EQ(CarTestAccess(*a).wasTakenDown, c.credited);
     EXPECT_EQ(a->raceStats.takedowns, 0);
 }
 
@@ -291,10 +292,10 @@ TEST(CarCollisions, OneWreckCreditsOneTakedown) {
     Car* a = rig.AddCar({.lane = 0});
     Car* b = rig.AddCar({.lane = 1, .isLocalPlayer = false});
     UnderRace(rig, *a);
-    a->lastContact = Car::Contact{b, engine::Time::time()};
-    a->Explode({0, 0, 0}, a->transform().position());
-    a->Explode({0, 0, 0}, a->transform().position());
-    a->StartRespawn(1);
+    CarTestAccess(*a).lastContact = Car::Contact{b, engine::Time::time()};
+    CarTestAccess(*a).Explode({0, 0, 0}, a->transform().position());
+    CarTestAccess(*a).Explode({0, 0, 0}, a->transform().position());
+    CarTestAccess(*a).StartRespawn(1);
     EXPECT_EQ(b->raceStats.takedowns, 1);
     EXPECT_EQ(a->raceStats.wrecks, 1);
 }
@@ -307,25 +308,25 @@ TEST(CarCollisions, AWreckComesBackOnTheRespawnPointAfterTheExplosionDelay) {
     Car* car = rig.AddCar({.lane = 0, .z = 0});
     UnderRace(rig, *car);
     engine::GameObject* ghost = AddGhost(*car);
-    car->carMat = engine::Material::Create();
-    car->carMat->SetFloat("_Glossiness", 0.7f);
-    car->carMat->SetFloat("_EmissionAdd", 0);
+    CarTestAccess(*car).carMat = engine::Material::Create();
+    CarTestAccess(*car).carMat->SetFloat("_Glossiness", 0.7f);
+    CarTestAccess(*car).carMat->SetFloat("_EmissionAdd", 0);
     rig.SetRunning(true);
     HoldStill(*car);
     rig.Room().CarExplosionRespawnDelay = 2;
     rig.Room().CarRespawnTeleportTime = 0.5f;
 
-    Wheel* front = car->wheels[0].get();  // front left
-    Wheel* rear = car->wheels[3].get();   // rear right, 3.05 m from the impact
+    Wheel* front = CarTestAccess(*car).wheels[0].get();  // front left
+    Wheel* rear = CarTestAccess(*car).wheels[3].get();   // rear right, 3.05 m from the impact
     engine::Transform* frontVisual = front->wheelVisuals.get();
-    car->Explode({0, 0, 0}, front->transform().position());
+    CarTestAccess(*car).Explode({0, 0, 0}, front->transform().position());
 
     EXPECT_FALSE(car->alive);
-    EXPECT_TRUE(car->IsRespawning());
+    EXPECT_TRUE(CarTestAccess(*car).IsRespawning());
     EXPECT_TRUE(AllCollidersOn(*car, "RoadOnly"));
-    EXPECT_FLOAT_EQ(car->carMat->GetFloat("_EmissionAdd"), -0.15f);
-    EXPECT_FLOAT_EQ(car->carMat->GetFloat("_Glossiness"), 0);
-    EXPECT_FALSE(car->carMat->HasProperty("_SpecularPower"));
+    EXPECT_FLOAT_EQ(CarTestAccess(*car).carMat->GetFloat("_EmissionAdd"), -0.15f);
+    EXPECT_FLOAT_EQ(CarTestAccess(*car).carMat->GetFloat("_Glossiness"), 0);
+    EXPECT_FALSE(CarTestAccess(*car).carMat->HasProperty("_SpecularPower"));
     EXPECT_EQ(frontVisual->parent(), nullptr);
     ASSERT_NE(frontVisual->gameObject()->GetComponent<engine::Rigidbody>(), nullptr);
     EXPECT_FLOAT_EQ(frontVisual->gameObject()->GetComponent<engine::Rigidbody>()->mass(), 0.01f);
@@ -333,8 +334,8 @@ TEST(CarCollisions, AWreckComesBackOnTheRespawnPointAfterTheExplosionDelay) {
     EXPECT_EQ(rear->wheelVisuals->parent(), &rear->transform());
 
     // The spot ahead: the lane's respawn point nearest to the road 10 m ahead.
-    ASSERT_TRUE(car->activeRespawnPoint);
-    const Vector3 point = car->activeRespawnPoint->position();
+    ASSERT_TRUE(CarTestAccess(*car).activeRespawnPoint);
+    const Vector3 point = CarTestAccess(*car).activeRespawnPoint->position();
     EXPECT_NEAR(point.x, -2, kTol);
     EXPECT_NEAR(point.z, 5, kTol);
     EXPECT_EQ(ghost->parent(), nullptr);
@@ -355,19 +356,19 @@ TEST(CarCollisions, AWreckComesBackOnTheRespawnPointAfterTheExplosionDelay) {
     EXPECT_TRUE(ghostShown);
     EXPECT_FALSE(ghost->activeSelf());
 
-    const Vector3 expected = point + Vector3(0, car->extents.y + 0.1f, 0);
+    const Vector3 expected = point + Vector3(0, CarTestAccess(*car).extents.y + 0.1f, 0);
     EXPECT_NEAR(glm::length(car->transform().position() - expected), 0, kTol);
     EXPECT_NEAR(glm::length(car->transform().forward() - Vector3(0, 0, 1)), 0, kTol);
     EXPECT_NEAR(glm::length(car->mainRigidbody->velocity() - Vector3(0, 0, 15)), 0, kTol);
     EXPECT_NEAR(glm::length(car->mainRigidbody->angularVelocity()), 0, kTol);
     EXPECT_TRUE(AllCollidersOn(*car, "Car"));
-    EXPECT_FALSE(car->IsRespawning());
-    EXPECT_FALSE(car->IsWrecked());
-    EXPECT_EQ(car->lastContact.car.get(), car);
-    EXPECT_FALSE(car->wasTakenDown);
+    EXPECT_FALSE(CarTestAccess(*car).IsRespawning());
+    EXPECT_FALSE(CarTestAccess(*car).IsWrecked());
+    EXPECT_EQ(CarTestAccess(*car).lastContact.car.get(), car);
+    EXPECT_FALSE(CarTestAccess(*car).wasTakenDown);
     EXPECT_EQ(car->raceStats.respawns, 1);
-    EXPECT_FLOAT_EQ(car->carMat->GetFloat("_Glossiness"), 0.7f);
-    EXPECT_FLOAT_EQ(car->carMat->GetFloat("_EmissionAdd"), 0);
+    EXPECT_FLOAT_EQ(CarTestAccess(*car).carMat->GetFloat("_Glossiness"), 0.7f);
+    EXPECT_FLOAT_EQ(CarTestAccess(*car).carMat->GetFloat("_EmissionAdd"), 0);
     EXPECT_EQ(frontVisual->parent(), &front->transform());
     EXPECT_EQ(frontVisual->gameObject()->GetComponent<engine::Rigidbody>(), nullptr);
     EXPECT_FALSE(frontVisual->gameObject()->GetComponent<engine::Collider>()->enabled());
@@ -380,13 +381,13 @@ TEST(CarCollisions, ASecondStartDuringAPendingRespawnDoesNothing) {
     UnderRace(rig, *car);
     rig.SetRunning(true);
     HoldStill(*car);
-    car->StartRespawn(1);
+    CarTestAccess(*car).StartRespawn(1);
     rig.Steps(10);
-    car->Explode({0, 0, 0}, car->transform().position());
-    car->StartRespawn(1);
+    CarTestAccess(*car).Explode({0, 0, 0}, car->transform().position());
+    CarTestAccess(*car).StartRespawn(1);
     rig.StepUntil([&] { return car->alive; }, 400);
     ASSERT_TRUE(car->alive);
-    EXPECT_FALSE(car->IsWrecked());
+    EXPECT_FALSE(CarTestAccess(*car).IsWrecked());
     EXPECT_TRUE(AllCollidersOn(*car, "Car"));
     rig.Steps(300);
     EXPECT_EQ(car->raceStats.respawns, 1);
@@ -399,7 +400,7 @@ TEST(CarCollisions, ASunkenWreckWaitsOnlyTheSeaDelay) {
     rig.SetRunning(true);
     rig.Room().CarExplosionRespawnDelay = 5;
     rig.Room().CarWaterRespawnDelay = 1;
-    car->Explode({0, 0, 0}, car->transform().position());
+    CarTestAccess(*car).Explode({0, 0, 0}, car->transform().position());
     CarRig::Place(*car, {12, -9, 0});
     int steps = 0;
     while (!car->alive && steps < 400) {
@@ -427,13 +428,13 @@ TEST_P(CarRespawnSpot, WaitsWhileALivingCarIsNear) {
     UnderRace(rig, *car);
     UnderRace(rig, *blocker);
     rig.Room().CarExplosionRespawnDelay = 1;
-    car->Explode({0, 0, 0}, car->transform().position());
-    ASSERT_TRUE(car->activeRespawnPoint);
-    ASSERT_LT(glm::length(blocker->transform().position() - car->activeRespawnPoint->position()),
+    CarTestAccess(*car).Explode({0, 0, 0}, car->transform().position());
+    ASSERT_TRUE(CarTestAccess(*car).activeRespawnPoint);
+    ASSERT_LT(glm::length(blocker->transform().position() - CarTestAccess(*car).activeRespawnPoint->position()),
               rig.Room().CarRespawnSafeDistance);
     if (c.state == BlockerCase::Wrecked)
-        blocker->Explode({0, 0, 0}, blocker->transform().position() + Vector3(0, 5, 0));
-    if (c.state == BlockerCase::Respawning) blocker->StartRespawn(100);
+        CarTestAccess(*blocker).Explode({0, 0, 0}, blocker->transform().position() + Vector3(0, 5, 0));
+    if (c.state == BlockerCase::Respawning) CarTestAccess(*blocker).StartRespawn(100);
 
     rig.Steps(300);
     EXPECT_EQ(car->alive, !c.blocks) << c.name;
@@ -458,12 +459,12 @@ TEST(CarCollisions, ACarLeavingTheTrackBeforeAnySpotRecordsOneWhereItLeft) {
     UnderRace(rig, *car);
     rig.SetRunning(true);
     HoldStill(*car);
-    ASSERT_FALSE(car->activeRespawnPoint);
+    ASSERT_FALSE(CarTestAccess(*car).activeRespawnPoint);
     CarRig::Place(*car, {12, 1, 50});
     rig.Steps(1);
     ASSERT_FALSE(car->alive);
-    ASSERT_TRUE(car->activeRespawnPoint);
-    EXPECT_NEAR(car->activeRespawnPoint->position().z, 65, kTol);
+    ASSERT_TRUE(CarTestAccess(*car).activeRespawnPoint);
+    EXPECT_NEAR(CarTestAccess(*car).activeRespawnPoint->position().z, 65, kTol);
     rig.StepUntil([&] { return car->alive; }, 200);
     ASSERT_TRUE(car->alive);
     EXPECT_NEAR(car->transform().position().z, 65, kTol);
@@ -476,17 +477,19 @@ TEST(CarCollisions, WithNoRoadAheadTheCarComesBackAtTheLastRecordedSpot) {
     UnderRace(rig, *car);
     rig.SetRunning(true);
     HoldStill(*car);
-    car->MarkPosition();
+    CarTestAccess(*car).MarkPosition();
     const Vector3 recorded = car->lastRecordedPosition;
     EXPECT_NEAR(glm::length(recorded - Vector3(-2, 1, 10)), 0, kTol);
 
     CarRig::Place(*car, {12, -3, 5000});  // beyond the end of the road and beside it
     rig.Steps(1);
     ASSERT_FALSE(car->alive);
-    EXPECT_FALSE(car->activeRespawnPoint);
+    EXPECT_FALSE(CarTestAccess(*car).activeRespawnPoint);
     rig.StepUntil([&] { return car->alive; }, 200);
     ASSERT_TRUE(car->alive);
-    EXPECT_NEAR(glm::length(car->transform().position() - (recorded + Vector3(0, car->extents.y + 0.1f, 0))), 0, kTol);
+    EXPECT_NEAR(
+        glm::length(car->transform().position() - (recorded + Vector3(0, CarTestAccess(*car).extents.y + 0.1f, 0))), 0,
+        kTol);
 }
 
 TEST(CarCollisions, TheLastCarComesBackBehindTheThirdOne) {
@@ -502,8 +505,8 @@ TEST(CarCollisions, TheLastCarComesBackBehindTheThirdOne) {
     rig.Steps(2);  // the race order is ranked every frame
     Car* last = cars[3];
     ASSERT_EQ(last->controller->GetPlayerPosition(), 3);
-    last->Explode({0, 0, 0}, last->transform().position());
-    EXPECT_NEAR(last->activeRespawnPoint->position().z, 45, kTol);  // its own spot, 10 m ahead of it
+    CarTestAccess(*last).Explode({0, 0, 0}, last->transform().position());
+    EXPECT_NEAR(CarTestAccess(*last).activeRespawnPoint->position().z, 45, kTol);  // its own spot, 10 m ahead of it
     rig.StepUntil([&] { return last->alive; }, 400);
     ASSERT_TRUE(last->alive);
     // The third car is at z 72: the respawn point nearest to the road 10 m behind it, in the last car's lane.
@@ -530,13 +533,13 @@ TEST_P(CarMarkPosition, ProbesAheadInWideningSteps) {
     engine::GameObject* ghost = AddGhost(*car);
     ghost->SetActive(true);
 
-    car->MarkPosition();  // probes at z 15, 15, 25, 45, 75, 115 ...
+    CarTestAccess(*car).MarkPosition();  // probes at z 15, 15, 25, 45, 75, 115 ...
 
     EXPECT_NEAR(glm::length(car->lastRecordedPosition - c.expected), 0, kTol)
         << car->lastRecordedPosition.x << " " << car->lastRecordedPosition.z;
     EXPECT_NEAR(glm::length(ghost->transform().position() - (c.expected - Vector3(0, 1, 0))), 0, kTol);
     EXPECT_FALSE(ghost->activeSelf());
-    EXPECT_FALSE(car->activeRespawnPoint);
+    EXPECT_FALSE(CarTestAccess(*car).activeRespawnPoint);
 }
 
 INSTANTIATE_TEST_SUITE_P(CarCollisions, CarMarkPosition,
@@ -568,18 +571,18 @@ TEST(CarCollisions, ACarOnItsSideTouchingTheRoadIsBlocked) {
         car->isRunning = true;
         car->transform().SetRotation(engine::math::AngleAxis(c.roll, engine::math::Forward()));
         car->hasWheelsOnGround = c.wheelsOnGround;
-        car->isCollidingWithGround = c.touching;
+        CarTestAccess(*car).isCollidingWithGround = c.touching;
         car->velocityCurrentValue = {0, 0, c.speed};
-        car->velocityDelta = 0;
+        CarTestAccess(*car).velocityDelta = 0;
         // A slow car leaves the flag alone; otherwise it is written either way.
         car->isBlocked = c.speed < 1 ? false : !c.blocked;
         lines.clear();
 
-        car->CheckIfBlocked();
+        CarTestAccess(*car).CheckIfBlocked();
 
         EXPECT_EQ(car->isBlocked, c.blocked) << "roll " << c.roll << " speed " << c.speed;
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "UNBLOCK ME!"), c.blocked ? 1 : 0);
-        EXPECT_EQ(car->blockedTime > 0, c.speed < 1);
+        EXPECT_EQ(CarTestAccess(*car).blockedTime > 0, c.speed < 1);
     }
     engine::Log::SetSink(nullptr);
     engine::Log::SetMinLevel(engine::LogLevel::Info);
@@ -596,8 +599,8 @@ TEST(CarCollisions, ACarSlowAndStillForTheIdleDelayIsRespawned) {
     EXPECT_TRUE(car->alive);
     rig.Steps(10);
     EXPECT_FALSE(car->alive);
-    EXPECT_TRUE(car->IsRespawning());
-    EXPECT_FLOAT_EQ(car->blockedTime, 0);
+    EXPECT_TRUE(CarTestAccess(*car).IsRespawning());
+    EXPECT_FLOAT_EQ(CarTestAccess(*car).blockedTime, 0);
     rig.StepUntil([&] { return car->alive; }, 200);
     EXPECT_TRUE(car->alive);
     EXPECT_EQ(car->raceStats.respawns, 1);
@@ -618,11 +621,11 @@ TEST(CarCollisions, ACarDrivingTheWrongWayIsPutBackAfterTheDelay) {
         HoldStill(*car);
         rig.SetRunning(true);
         rig.Steps(90);
-        EXPECT_TRUE(car->isBackward);
+        EXPECT_TRUE(CarTestAccess(*car).isBackward);
         EXPECT_TRUE(car->alive);
         rig.Steps(20);
-        EXPECT_EQ(car->IsRespawning(), delay > 0) << "delay " << delay;
-        rig.StepUntil([&] { return car->alive && !car->IsRespawning(); }, 300);
+        EXPECT_EQ(CarTestAccess(*car).IsRespawning(), delay > 0) << "delay " << delay;
+        rig.StepUntil([&] { return car->alive && !CarTestAccess(*car).IsRespawning(); }, 300);
         EXPECT_EQ(car->raceStats.respawns, delay > 0 ? 1 : 0);
         if (delay > 0) {
             EXPECT_GT(glm::dot(car->transform().forward(), engine::math::Forward()), 0.99f);
@@ -637,10 +640,10 @@ TEST(CarCollisions, TornWheelsAndTheGhostGoWithTheCar) {
     Car* car = rig.AddCar({.lane = 0});
     UnderRace(rig, *car);
     AddGhost(*car);
-    car->Explode({0, 0, 0}, car->transform().position());
-    engine::Ref<engine::GameObject> ghost = car->ghost;
+    CarTestAccess(*car).Explode({0, 0, 0}, car->transform().position());
+    engine::Ref<engine::GameObject> ghost = CarTestAccess(*car).ghost;
     std::vector<engine::Ref<engine::GameObject>> visuals;
-    for (const auto& w : car->wheels) visuals.emplace_back(w->wheelVisuals->gameObject());
+    for (const auto& w : CarTestAccess(*car).wheels) visuals.emplace_back(w->wheelVisuals->gameObject());
     ASSERT_TRUE(ghost);
     ASSERT_EQ(ghost->parent(), nullptr);
     ASSERT_EQ(visuals.front()->parent(), nullptr);

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "race/support/CarRig.h"
+#include "tests/race/support/CarTestAccess.h"
 
 namespace cargame {
 namespace {
@@ -25,8 +26,8 @@ TEST(CarDynamics, SuspensionHoldsACarAtRestAtTheExpectedHeight) {
     // Four springs, each compressed by a quarter of its ray, carry the car.
     EXPECT_NEAR(car->transform().position().y, CarRig::kRestY, 0.01f);
     EXPECT_LT(glm::length(car->mainRigidbody->velocity()), 0.01f);
-    EXPECT_EQ(car->nbrOfWheelsOnGround, 4);
-    for (const auto& wheel : car->wheels) {
+    EXPECT_EQ(CarTestAccess(*car).nbrOfWheelsOnGround, 4);
+    for (const auto& wheel : CarTestAccess(*car).wheels) {
         EXPECT_TRUE(wheel->isGrounded);
         // The visible wheel hangs so that it just touches the road.
         const float wheelBottom = wheel->transform().position().y - wheel->currentSuspensionHeight - CarRig::kWheelRadius;
@@ -40,29 +41,30 @@ TEST(CarDynamics, AWheelWithNothingUnderItHangsFullyExtended) {
     Car* car = rig.AddCar();
     CarRig::Place(*car, {0, 20, 0});
     rig.Steps(1);
-    for (const auto& wheel : car->wheels) {
+    for (const auto& wheel : CarTestAccess(*car).wheels) {
         EXPECT_FALSE(wheel->isGrounded);
-        EXPECT_FLOAT_EQ(wheel->currentSuspensionHeight, car->suspentionHeight * car->carData.GlobalScale);
+        EXPECT_FLOAT_EQ(wheel->currentSuspensionHeight,
+                        CarTestAccess(*car).suspentionHeight * car->carData.GlobalScale);
     }
     // The ground state is read before the springs run: one more step until the car knows it flies.
     rig.Steps(1);
     EXPECT_FALSE(car->hasWheelsOnGround);
-    EXPECT_EQ(car->nbrOfWheelsOnGround, 0);
+    EXPECT_EQ(CarTestAccess(*car).nbrOfWheelsOnGround, 0);
 }
 
 TEST(CarDynamics, TheSpeedCapHoldsAndTheDriveBrakesGentlyAtIt) {
     CarRig rig;
     Car* car = rig.AddCar();
     rig.SetRunning(true);
-    const float cap = car->GetInstantMaxSpeed();
-    const float a = car->GetInstantAcceleration();
+    const float cap = CarTestAccess(*car).GetInstantMaxSpeed();
+    const float a = CarTestAccess(*car).GetInstantAcceleration();
     const float n = static_cast<float>(car->drivingWheels.size());
     float highest = 0;
     int brakes = 0;
     for (int i = 0; i < 400; ++i) {
         rig.Steps(1);
         highest = std::max(highest, HorizontalSpeed(*car));
-        const float push = glm::dot(car->forwardStrength, car->transform().forward());
+        const float push = glm::dot(CarTestAccess(*car).forwardStrength, car->transform().forward());
         if (push < 0) {
             ++brakes;
             EXPECT_NEAR(push, -a / (n * 10), 1e-3f);  // a tenth of the drive, backwards
@@ -91,13 +93,13 @@ TEST(CarDynamics, DrivePushesBelowTheCapAndBrakesAtItInTheForcedDirection) {
         {1.0f, ForceDirection::Backward, 0.1f}, {0.5f, ForceDirection::Forward, 1},
         {-0.5f, ForceDirection::None, 1},     // the speed counts whatever its sign
     };
-    const float cap = car->GetInstantMaxSpeed();
-    const float unit = car->GetInstantAcceleration() / static_cast<float>(car->drivingWheels.size());
+    const float cap = CarTestAccess(*car).GetInstantMaxSpeed();
+    const float unit = CarTestAccess(*car).GetInstantAcceleration() / static_cast<float>(car->drivingWheels.size());
     for (const DriveCase& c : cases) {
-        car->ForcedDirection = c.forced;
+        CarTestAccess(*car).ForcedDirection = c.forced;
         car->mainRigidbody->SetVelocity(car->transform().forward() * (cap * c.speedFraction));
-        car->UpdateAccelerate();
-        EXPECT_NEAR(glm::dot(car->forwardStrength, car->transform().forward()), c.expected * unit, 1e-3f)
+        CarTestAccess(*car).UpdateAccelerate();
+        EXPECT_NEAR(glm::dot(CarTestAccess(*car).forwardStrength, car->transform().forward()), c.expected * unit, 1e-3f)
             << c.speedFraction << " forced " << static_cast<int>(c.forced);
     }
 }
@@ -114,9 +116,9 @@ TEST(CarDynamics, DriveForwardFollowsTheForcedDirectionThenTheFacing) {
                           {ForceDirection::Forward, true, true},    {ForceDirection::Forward, false, true},
                           {ForceDirection::Backward, false, false}, {ForceDirection::Backward, true, false}};
     for (const Case& c : cases) {
-        car->ForcedDirection = c.forced;
-        car->isBackward = c.backward;
-        EXPECT_EQ(car->DriveForward(), c.expected);
+        CarTestAccess(*car).ForcedDirection = c.forced;
+        CarTestAccess(*car).isBackward = c.backward;
+        EXPECT_EQ(CarTestAccess(*car).DriveForward(), c.expected);
     }
 }
 
@@ -127,7 +129,7 @@ TEST(CarDynamics, GripRemovesTheSidewaysSpeed) {
     rig.Steps(40);
     EXPECT_LT(std::abs(car->mainRigidbody->velocity().x), 0.1f);
     EXPECT_GT(car->transform().up().y, 0.99f);
-    for (const auto& wheel : car->wheels) EXPECT_TRUE(wheel->isGrounded);
+    for (const auto& wheel : CarTestAccess(*car).wheels) EXPECT_TRUE(wheel->isGrounded);
 }
 
 TEST(CarDynamics, GripActsAlongEachWheelsSteeredSideAxis) {
@@ -148,9 +150,9 @@ TEST(CarDynamics, GripActsAlongEachWheelsSteeredSideAxis) {
     };
     for (const Case& c : cases) {
         car->mainRigidbody->SetVelocity(c.velocity);
-        for (const auto& w : car->guidingWheels) w->steerAngle = c.steer;
-        car->UpdateWheelResistance();
-        for (const auto& w : car->wheels) {
+        for (const auto& w : CarTestAccess(*car).guidingWheels) w->steerAngle = c.steer;
+        CarTestAccess(*car).UpdateWheelResistance();
+        for (const auto& w : CarTestAccess(*car).wheels) {
             const Vector3 expected = (w->wheelData.WheelType == WheelType::Guiding ? c.guiding : c.driving) * w->resistance;
             EXPECT_NEAR(glm::length(w->instantResistance - expected), 0, 1e-3f) << w->wheelData.ID << " steer " << c.steer;
         }
@@ -167,7 +169,7 @@ TEST(CarDynamics, BeforeTheStartTheCarSettlesButStaysAtItsStartZ) {
     EXPECT_NEAR(car->transform().position().z, 5, 1e-3f);
     EXPECT_NEAR(car->mainRigidbody->velocity().z, 0, 1e-3f);
     EXPECT_NEAR(car->transform().position().y, CarRig::kRestY, 0.02f);
-    EXPECT_EQ(car->forwardStrength, Vector3(0, 0, 0));  // no drive ran
+    EXPECT_EQ(CarTestAccess(*car).forwardStrength, Vector3(0, 0, 0));  // no drive ran
 }
 
 TEST(CarDynamics, AFinishedCarGetsNoSpringAndKeepsItsMomentum) {
@@ -205,7 +207,7 @@ TEST(CarDynamics, ACarDrivesStraightDownTheRoadWithoutJitter) {
     EXPECT_LT(widestX, 0.05f);
     EXPECT_LT(highestY - lowestY, 0.1f);
     EXPECT_LT(glm::length(car->mainRigidbody->angularVelocity()), 0.05f);
-    EXPECT_EQ(car->carState, CarState::Normal);
+    EXPECT_EQ(CarTestAccess(*car).carState, CarState::Normal);
 }
 
 TEST(CarDynamics, ProgressIsTheShareOfTheFinishZ) {

@@ -10,6 +10,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "race/support/CarRig.h"
+#include "tests/race/support/CarTestAccess.h"
 
 namespace cargame {
 namespace {
@@ -29,7 +30,7 @@ TEST(CarLanes, TheCurrentLaneIsTheNearestOneAndTheMidlineCountsAsLaneOne) {
     const std::pair<float, int> cases[] = {{-2, 0}, {-3.5f, 0}, {-0.01f, 0}, {0, 1}, {0.01f, 1}, {2, 1}, {6, 1}};
     for (const auto& [x, lane] : cases) {
         car->transform().SetPosition({x, 1, 0});
-        car->UpdateCurrentLane();
+        CarTestAccess(*car).UpdateCurrentLane();
         EXPECT_EQ(car->currentLane, lane) << "x " << x;
     }
 }
@@ -38,21 +39,21 @@ TEST(CarLanes, ASecondSwitchBeforeArrivalSendsTheCarBack) {
     CarRig rig;
     Car* car = rig.AddCar(Unsettled());
     car->currentLane = 0;
-    car->ForcedLane = -1;
-    car->ForcedLaneCount = 12;
+    CarTestAccess(*car).ForcedLane = -1;
+    CarTestAccess(*car).ForcedLaneCount = 12;
     car->SwitchLane();
-    EXPECT_EQ(car->ForcedLane, 1);
-    EXPECT_EQ(car->ForcedLaneCount, 0);
+    EXPECT_EQ(CarTestAccess(*car).ForcedLane, 1);
+    EXPECT_EQ(CarTestAccess(*car).ForcedLaneCount, 0);
     car->SwitchLane();
-    EXPECT_EQ(car->ForcedLane, 0);
+    EXPECT_EQ(CarTestAccess(*car).ForcedLane, 0);
     EXPECT_EQ(car->GetTargetLane(), 0);
 
     // Facing backward the press asks to turn around instead.
-    car->ForcedLane = -1;
-    car->isBackward = true;
+    CarTestAccess(*car).ForcedLane = -1;
+    CarTestAccess(*car).isBackward = true;
     car->SwitchLaneRPC();
-    EXPECT_TRUE(car->ManeuverForward);
-    EXPECT_EQ(car->ForcedLane, -1);
+    EXPECT_TRUE(CarTestAccess(*car).ManeuverForward);
+    EXPECT_EQ(CarTestAccess(*car).ForcedLane, -1);
 }
 
 TEST(CarLanes, ALaneChangeEndsWhenTheCarCrossesTheMidline) {
@@ -63,12 +64,12 @@ TEST(CarLanes, ALaneChangeEndsWhenTheCarCrossesTheMidline) {
     rig.SetRunning(true);
     rig.Steps(60);
     car->SwitchLane();
-    ASSERT_EQ(car->ForcedLane, 0);
+    ASSERT_EQ(CarTestAccess(*car).ForcedLane, 0);
     bool ended = false;
     for (int i = 0; i < 200 && !ended; ++i) {
         const float xBefore = car->transform().position().x;
         rig.Steps(1);
-        if (car->ForcedLane == -1) {
+        if (CarTestAccess(*car).ForcedLane == -1) {
             ended = true;
             // The step that ended it started beyond the midline.
             EXPECT_LT(xBefore, 0);
@@ -96,7 +97,7 @@ TEST(CarLanes, ACarChangesLaneCleanlyAndSettlesInTheNewLane) {
     EXPECT_LT(farthestX, 2.6f) << "overshoot";
     EXPECT_GT(lowestUp, 0.98f);
     EXPECT_GT(car->transform().forward().z, 0.995f);
-    EXPECT_EQ(car->ForcedLane, -1);
+    EXPECT_EQ(CarTestAccess(*car).ForcedLane, -1);
     EXPECT_EQ(car->currentLane, 1);
 }
 
@@ -130,7 +131,7 @@ struct SteerCase {
 TEST(CarLanes, ForwardSteeringAimsAtTheTargetLane) {
     CarRig rig;
     Car* car = rig.AddCar(Unsettled());
-    car->progressiveSwitchDistance = 1.5f;
+    CarTestAccess(*car).progressiveSwitchDistance = 1.5f;
     const SteerCase cases[] = {
         {1.5f, 0, 90, 90, 45},      // atan(1.5 / 1.5)
         {-1.5f, 0, 90, 90, -45},
@@ -146,13 +147,14 @@ TEST(CarLanes, ForwardSteeringAimsAtTheTargetLane) {
     for (const SteerCase& c : cases) {
         car->carData.MaxSteerAngle = c.maxSteer;
         car->carData.MaxSwitchAngle = c.maxSwitch;
-        car->ForcedLane = 0;
+        CarTestAccess(*car).ForcedLane = 0;
         // The guiding wheels sit 1.3 m ahead of the origin, so a turned car's wheels are off to its side.
         const float wheelsSide = CarRig::kWheelZ * std::sin(c.yaw * engine::math::kDeg2Rad);
         CarRig::Place(*car, {laneX - c.off - wheelsSide, 1, 0}, c.yaw);
-        car->UpdateForwardSteering();
-        EXPECT_NEAR(car->steerTargetValue, c.expected, 0.05f) << "off " << c.off << " yaw " << c.yaw;
-        for (const auto& w : car->guidingWheels) EXPECT_FLOAT_EQ(w->steerAngle, car->steerTargetValue);
+        CarTestAccess(*car).UpdateForwardSteering();
+        EXPECT_NEAR(CarTestAccess(*car).steerTargetValue, c.expected, 0.05f) << "off " << c.off << " yaw " << c.yaw;
+        for (const auto& w : CarTestAccess(*car).guidingWheels)
+            EXPECT_FLOAT_EQ(w->steerAngle, CarTestAccess(*car).steerTargetValue);
         for (const auto& w : car->drivingWheels) EXPECT_FLOAT_EQ(w->steerAngle, 0);
     }
 }
@@ -176,17 +178,17 @@ TEST(CarLanes, BackwardSteeringUsesFullLockFarFromTheLaneAndAimsNearIt) {
         {-2, 1, true, 0},     // ... and on it already: straight
     };
     for (const Case& c : cases) {
-        car->ForcedLane = c.forcedLane;
-        car->ManeuverForward = c.maneuverForward;
+        CarTestAccess(*car).ForcedLane = c.forcedLane;
+        CarTestAccess(*car).ManeuverForward = c.maneuverForward;
         CarRig::Place(*car, {c.x, 1, 0}, 180);
-        car->UpdateBackwardSteering();
-        EXPECT_NEAR(car->steerTargetValue, c.expected, 0.05f) << "x " << c.x;
+        CarTestAccess(*car).UpdateBackwardSteering();
+        EXPECT_NEAR(CarTestAccess(*car).steerTargetValue, c.expected, 0.05f) << "x " << c.x;
     }
     // Nothing on the ground: the wheels keep their angle.
     car->hasWheelsOnGround = false;
-    car->steerTargetValue = 7;
-    car->UpdateBackwardSteering();
-    EXPECT_FLOAT_EQ(car->steerTargetValue, 7);
+    CarTestAccess(*car).steerTargetValue = 7;
+    CarTestAccess(*car).UpdateBackwardSteering();
+    EXPECT_FLOAT_EQ(CarTestAccess(*car).steerTargetValue, 7);
 }
 
 TEST(CarLanes, StuckDirectionFollowsTheCounterAndDecaysTowardZero) {
@@ -209,11 +211,11 @@ TEST(CarLanes, StuckDirectionFollowsTheCounterAndDecaysTowardZero) {
         {-50, ForceDirection::None, ForceDirection::None, -49},
     };
     for (const Case& c : cases) {
-        car->ForcedDirectionCount = c.count;
-        car->ForcedDirection = c.before;
-        car->UpdateForcedDirection();
-        EXPECT_EQ(car->ForcedDirection, c.after) << c.count;
-        EXPECT_EQ(car->ForcedDirectionCount, c.countAfter) << c.count;
+        CarTestAccess(*car).ForcedDirectionCount = c.count;
+        CarTestAccess(*car).ForcedDirection = c.before;
+        CarTestAccess(*car).UpdateForcedDirection();
+        EXPECT_EQ(CarTestAccess(*car).ForcedDirection, c.after) << c.count;
+        EXPECT_EQ(CarTestAccess(*car).ForcedDirectionCount, c.countAfter) << c.count;
     }
 }
 
@@ -221,59 +223,59 @@ TEST(CarLanes, APressedCarChangesLaneOnceThenReversesThenDrivesForwardAgain) {
     CarRig rig;
     Car* car = rig.AddCar();  // held at its start: it does not move while the counters run
     int laneChanges = 0;
-    int lastForced = car->ForcedLane;
+    int lastForced = CarTestAccess(*car).ForcedLane;
     int switchStep = -1, reverseStep = -1;
     for (int step = 1; step <= 200 && reverseStep < 0; ++step) {
-        car->UpdateStuckCounters();
-        if (car->ForcedLane != lastForced && car->ForcedLane >= 0) {
+        CarTestAccess(*car).UpdateStuckCounters();
+        if (CarTestAccess(*car).ForcedLane != lastForced && CarTestAccess(*car).ForcedLane >= 0) {
             ++laneChanges;
             switchStep = step;
         }
-        lastForced = car->ForcedLane;
+        lastForced = CarTestAccess(*car).ForcedLane;
         rig.Steps(1);
-        if (car->ForcedDirection == ForceDirection::Backward) reverseStep = step;
+        if (CarTestAccess(*car).ForcedDirection == ForceDirection::Backward) reverseStep = step;
     }
     EXPECT_EQ(laneChanges, 1);
-    EXPECT_EQ(switchStep, car->ForcedDirectionTrigger);
+    EXPECT_EQ(switchStep, CarTestAccess(*car).ForcedDirectionTrigger);
     ASSERT_GT(reverseStep, 0);
-    EXPECT_NEAR(reverseStep - switchStep, car->ForcedDirectionTrigger, 3);
-    EXPECT_FALSE(car->DriveForward());
+    EXPECT_NEAR(reverseStep - switchStep, CarTestAccess(*car).ForcedDirectionTrigger, 3);
+    EXPECT_FALSE(CarTestAccess(*car).DriveForward());
 
     // No longer pressed: the counter decays back into the band and the car drives forward again.
     int freeSteps = 0;
-    while (car->ForcedDirection != ForceDirection::None && freeSteps < 200) {
+    while (CarTestAccess(*car).ForcedDirection != ForceDirection::None && freeSteps < 200) {
         rig.Steps(1);
         ++freeSteps;
     }
-    EXPECT_NEAR(freeSteps, car->ForcedDirectionTrigger - 19, 2);
-    EXPECT_TRUE(car->DriveForward());
+    EXPECT_NEAR(freeSteps, CarTestAccess(*car).ForcedDirectionTrigger - 19, 2);
+    EXPECT_TRUE(CarTestAccess(*car).DriveForward());
 }
 
 TEST(CarLanes, StuckCountersIgnoreAFastCarAndCountOncePerStep) {
     CarRig rig;
     Car* car = rig.AddCar();
-    car->velocityCurrentValue = {0, 0, car->GetInstantMaxSpeed() * 0.3f};
-    car->UpdateStuckCounters();
-    EXPECT_EQ(car->ForcedLaneCount, 0);
+    car->velocityCurrentValue = {0, 0, CarTestAccess(*car).GetInstantMaxSpeed() * 0.3f};
+    CarTestAccess(*car).UpdateStuckCounters();
+    EXPECT_EQ(CarTestAccess(*car).ForcedLaneCount, 0);
 
     car->velocityCurrentValue = {0, 0, 0};
-    car->UpdateStuckCounters();
-    car->UpdateStuckCounters();  // a second road collider touched in the same step
-    EXPECT_EQ(car->ForcedLaneCount, 1);
+    CarTestAccess(*car).UpdateStuckCounters();
+    CarTestAccess(*car).UpdateStuckCounters();  // a second road collider touched in the same step
+    EXPECT_EQ(CarTestAccess(*car).ForcedLaneCount, 1);
 }
 
 TEST(CarLanes, AFacingBackwardCarPressedWhileForcedSwitchesToTurnAround) {
     CarRig rig;
     Car* car = rig.AddCar();
-    car->isBackward = true;
-    car->ForcedDirectionCount = 0;
-    car->ForcedDirection = ForceDirection::Backward;
-    car->ForcedLaneCount = car->ForcedDirectionTrigger - 2;
-    car->ManeuverForward = false;
-    car->UpdateStuckCounters();
-    EXPECT_EQ(car->ForcedDirection, ForceDirection::None);
-    EXPECT_EQ(car->ForcedDirectionCount, 0);
-    EXPECT_TRUE(car->ManeuverForward);
+    CarTestAccess(*car).isBackward = true;
+    CarTestAccess(*car).ForcedDirectionCount = 0;
+    CarTestAccess(*car).ForcedDirection = ForceDirection::Backward;
+    CarTestAccess(*car).ForcedLaneCount = CarTestAccess(*car).ForcedDirectionTrigger - 2;
+    CarTestAccess(*car).ManeuverForward = false;
+    CarTestAccess(*car).UpdateStuckCounters();
+    EXPECT_EQ(CarTestAccess(*car).ForcedDirection, ForceDirection::None);
+    EXPECT_EQ(CarTestAccess(*car).ForcedDirectionCount, 0);
+    EXPECT_TRUE(CarTestAccess(*car).ManeuverForward);
 }
 
 TEST(CarLanes, AnObstacleBetweenTheLanesCancelsTheLaneChange) {
@@ -304,9 +306,9 @@ TEST(CarLanes, AnObstacleBetweenTheLanesCancelsTheLaneChange) {
         engine::ContactPoint contact;
         contact.point = {c.contactX, 0.5f, 3};
         col.contacts.push_back(contact);
-        car->ForcedLane = c.forcedLane;
-        car->CancelLaneChangeOnObstacle(col);
-        EXPECT_EQ(car->ForcedLane, c.expected) << "x " << c.contactX;
+        CarTestAccess(*car).ForcedLane = c.forcedLane;
+        CarTestAccess(*car).CancelLaneChangeOnObstacle(col);
+        EXPECT_EQ(CarTestAccess(*car).ForcedLane, c.expected) << "x " << c.contactX;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "race/car/Car.h"
 #include "tests/race/support/CarRig.h"
+#include "tests/race/support/CarTestAccess.h"
 
 namespace cargame {
 namespace {
@@ -37,7 +38,7 @@ struct TrickRig {
     void Pose(float yaw, bool grounded, float z = 0) {
         CarRig::Place(*car, {-2, CarRig::kRestY, z}, yaw);
         car->hasWheelsOnGround = grounded;
-        car->isBackward = glm::dot(car->transform().forward(), engine::math::Forward()) < 0;
+        CarTestAccess(*car).isBackward = glm::dot(car->transform().forward(), engine::math::Forward()) < 0;
     }
 };
 
@@ -46,71 +47,71 @@ struct TrickRig {
 TEST(CarTricksTest, TrickStartsOnlyInTheAirAndStopsOnRelease) {
     TrickRig t;
     Car& car = *t.car;
-    car.carState = CarState::Normal;
+    CarTestAccess(car).carState = CarState::Normal;
     t.Pose(0, true);
     car.StartAerialTrick();
-    EXPECT_EQ(car.carState, CarState::Normal);
+    EXPECT_EQ(CarTestAccess(car).carState, CarState::Normal);
 
     t.Pose(0, false);
     car.StartAerialTrick();
-    EXPECT_EQ(car.carState, CarState::Tricking);
-    EXPECT_EQ(car.nextTrick, TrickType::SwitchRight) << "lane 0 spins toward lane 1";
+    EXPECT_EQ(CarTestAccess(car).carState, CarState::Tricking);
+    EXPECT_EQ(CarTestAccess(car).nextTrick, TrickType::SwitchRight) << "lane 0 spins toward lane 1";
     car.StopAerialTrick();
-    EXPECT_EQ(car.carState, CarState::Normal);
+    EXPECT_EQ(CarTestAccess(car).carState, CarState::Normal);
 
     car.currentLane = 1;
     car.StartAerialTrick();
-    EXPECT_EQ(car.nextTrick, TrickType::SwitchLeft);
+    EXPECT_EQ(CarTestAccess(car).nextTrick, TrickType::SwitchLeft);
 
-    car.carState = CarState::Drifting;
+    CarTestAccess(car).carState = CarState::Drifting;
     car.StopAerialTrick();
-    EXPECT_EQ(car.carState, CarState::Drifting) << "release only ends a trick";
+    EXPECT_EQ(CarTestAccess(car).carState, CarState::Drifting) << "release only ends a trick";
 }
 
 TEST(CarTricksTest, TrickPushesSpinTheCarAndCountItsYaw) {
     TrickRig t;
     Car& car = *t.car;
     t.Pose(0, false, 20);
-    car.carState = CarState::Tricking;
-    car.nextTrick = TrickType::SwitchRight;
+    CarTestAccess(car).carState = CarState::Tricking;
+    CarTestAccess(car).nextTrick = TrickType::SwitchRight;
     car.carConvertedData.RotationSpeed = 5;
     car.mainRigidbody->SetAngularVelocity({0, 2, 0});
-    car.tricksValues[Tricks::Rotate] = 0;
+    CarTestAccess(car).tricksValues[Tricks::Rotate] = 0;
 
-    car.UpdateAerialTrick();
+    CarTestAccess(car).UpdateAerialTrick();
     const engine::Vector3 p = car.transform().position();
-    EXPECT_NEAR(car.GetTricksValue(Tricks::Rotate), 2 * 57.29578f * CarRig::kStep, 1e-3f);
-    EXPECT_NEAR(glm::distance(car.forceUpPoint, p + car.transform().right()), 0, 1e-4f);
-    EXPECT_NEAR(glm::distance(car.forceUp, car.transform().forward() * 5.0f), 0, 1e-4f);
-    EXPECT_NEAR(glm::distance(car.forceDown, -car.transform().forward() * 5.0f), 0, 1e-4f);
+    EXPECT_NEAR(CarTestAccess(car).GetTricksValue(Tricks::Rotate), 2 * 57.29578f * CarRig::kStep, 1e-3f);
+    EXPECT_NEAR(glm::distance(CarTestAccess(car).forceUpPoint, p + car.transform().right()), 0, 1e-4f);
+    EXPECT_NEAR(glm::distance(CarTestAccess(car).forceUp, car.transform().forward() * 5.0f), 0, 1e-4f);
+    EXPECT_NEAR(glm::distance(CarTestAccess(car).forceDown, -car.transform().forward() * 5.0f), 0, 1e-4f);
 
-    car.carState = CarState::Normal;
-    car.UpdateAerialTrick();
-    EXPECT_EQ(car.forceUp, engine::Vector3(0, 0, 0)) << "no trick, no push";
-    EXPECT_EQ(car.forceDownPoint, engine::Vector3(0, 0, 0));
+    CarTestAccess(car).carState = CarState::Normal;
+    CarTestAccess(car).UpdateAerialTrick();
+    EXPECT_EQ(CarTestAccess(car).forceUp, engine::Vector3(0, 0, 0)) << "no trick, no push";
+    EXPECT_EQ(CarTestAccess(car).forceDownPoint, engine::Vector3(0, 0, 0));
 }
 
 TEST(CarTricksTest, HeldTrickInTheAirTurnsTheCar) {
     TrickRig t;
     Car& car = *t.car;
     car.carConvertedData.RotationSpeed = 20;
-    car.carState = CarState::Normal;
+    CarTestAccess(car).carState = CarState::Normal;
     CarRig::Place(car, {-2, 20, 50});  // high above the road: a long fall
     car.mainRigidbody->SetUseGravity(false);
     t.rig.Steps(2);
     ASSERT_FALSE(car.hasWheelsOnGround);
     car.controller->SetSwitchInput(true);  // the driver holds switch in the air
     t.rig.Steps(5);
-    ASSERT_EQ(car.carState, CarState::Tricking);
+    ASSERT_EQ(CarTestAccess(car).carState, CarState::Tricking);
     // A positive turn about world up takes the nose toward +x; SwitchRight turns it toward -x.
     EXPECT_LT(car.mainRigidbody->angularVelocity().y, -0.1f);
     EXPECT_LT(car.transform().forward().x, 0);
     t.rig.Steps(35);
-    EXPECT_GT(car.GetTricksValue(Tricks::Rotate), 10);
+    EXPECT_GT(CarTestAccess(car).GetTricksValue(Tricks::Rotate), 10);
 
     car.controller->SetSwitchInput(false);
     t.rig.Steps(1);
-    EXPECT_EQ(car.carState, CarState::Normal) << "releasing switch ends the trick";
+    EXPECT_EQ(CarTestAccess(car).carState, CarState::Normal) << "releasing switch ends the trick";
     t.rig.Steps(60);
     EXPECT_LT(std::abs(car.mainRigidbody->angularVelocity().y), 0.5f) << "the spin dies out under the air drag";
 }
@@ -127,8 +128,8 @@ class TrickPayTest : public ::testing::TestWithParam<CounterCase> {};
 TEST_P(TrickPayTest, CountersAboveTheirThresholdPayBoost) {
     const CounterCase& c = GetParam();
     TrickRig t;
-    t.car->tricksValues[c.counter] = c.value;
-    t.car->UpdateTricks();
+    CarTestAccess(*t.car).tricksValues[c.counter] = c.value;
+    CarTestAccess(*t.car).UpdateTricks();
     EXPECT_NEAR(t.car->boostCurrentStock, c.expectedGain, 1e-6f);
 }
 
@@ -144,13 +145,13 @@ INSTANTIATE_TEST_SUITE_P(Counters, TrickPayTest,
 
 TEST(CarTricksTest, TakedownAndLandingCountersFallToZero) {
     TrickRig t;
-    t.car->tricksValues[Tricks::Takedown] = 0.03f;
-    t.car->tricksValues[Tricks::Landing] = -0.5f;
-    t.car->UpdateTricks();
-    EXPECT_NEAR(t.car->GetTricksValue(Tricks::Takedown), 0.01f, 1e-6f);
-    EXPECT_FLOAT_EQ(t.car->GetTricksValue(Tricks::Landing), 0);
-    t.car->UpdateTricks();
-    EXPECT_FLOAT_EQ(t.car->GetTricksValue(Tricks::Takedown), 0);
+    CarTestAccess(*t.car).tricksValues[Tricks::Takedown] = 0.03f;
+    CarTestAccess(*t.car).tricksValues[Tricks::Landing] = -0.5f;
+    CarTestAccess(*t.car).UpdateTricks();
+    EXPECT_NEAR(CarTestAccess(*t.car).GetTricksValue(Tricks::Takedown), 0.01f, 1e-6f);
+    EXPECT_FLOAT_EQ(CarTestAccess(*t.car).GetTricksValue(Tricks::Landing), 0);
+    CarTestAccess(*t.car).UpdateTricks();
+    EXPECT_FLOAT_EQ(CarTestAccess(*t.car).GetTricksValue(Tricks::Takedown), 0);
 }
 
 // ---- ground, air and landing ----------------------------------------------------------------------------
@@ -171,20 +172,20 @@ TEST_P(LandingTest, LandingDependsOnHeadingAndSpin) {
     TrickRig t;
     Car& car = *t.car;
     t.Pose(c.yaw, true, 40);
-    car.carState = CarState::Tricking;
-    car.tricksValues[Tricks::Rotate] = c.rotate;
-    car.tricksValues[Tricks::Air] = 1.5f;
-    car.tricksValues[Tricks::Landing] = 0;
+    CarTestAccess(car).carState = CarState::Tricking;
+    CarTestAccess(car).tricksValues[Tricks::Rotate] = c.rotate;
+    CarTestAccess(car).tricksValues[Tricks::Air] = 1.5f;
+    CarTestAccess(car).tricksValues[Tricks::Landing] = 0;
 
-    EXPECT_EQ(car.UpdateGroundState(false), c.stepGoesOn);
-    EXPECT_EQ(car.carState, c.state);
-    EXPECT_FLOAT_EQ(car.GetTricksValue(Tricks::Landing), c.landing);
+    EXPECT_EQ(CarTestAccess(car).UpdateGroundState(false), c.stepGoesOn);
+    EXPECT_EQ(CarTestAccess(car).carState, c.state);
+    EXPECT_FLOAT_EQ(CarTestAccess(car).GetTricksValue(Tricks::Landing), c.landing);
     if (c.stepGoesOn) {
-        EXPECT_FLOAT_EQ(car.GetTricksValue(Tricks::Air), 0);
-        EXPECT_FLOAT_EQ(car.GetTricksValue(Tricks::Rotate), 0);
+        EXPECT_FLOAT_EQ(CarTestAccess(car).GetTricksValue(Tricks::Air), 0);
+        EXPECT_FLOAT_EQ(CarTestAccess(car).GetTricksValue(Tricks::Rotate), 0);
     } else {
-        EXPECT_FLOAT_EQ(car.DriftFactor, 0) << "a sideways landing slides with no grip at all";
-        EXPECT_FLOAT_EQ(car.DriftEndPosition, 40 + 10 * 5);
+        EXPECT_FLOAT_EQ(CarTestAccess(car).DriftFactor, 0) << "a sideways landing slides with no grip at all";
+        EXPECT_FLOAT_EQ(CarTestAccess(car).DriftEndPosition, 40 + 10 * 5);
     }
 }
 
@@ -203,31 +204,31 @@ TEST(CarTricksTest, AirTimeCountsAndLaneCountersResetInTheAir) {
     TrickRig t;
     Car& car = *t.car;
     t.Pose(0, false);
-    car.tricksValues[Tricks::Air] = 0;
-    car.ForcedLaneCount = 7;
-    car.ForcedDirectionCount = 9;
-    EXPECT_TRUE(car.UpdateGroundState(false));
-    EXPECT_FLOAT_EQ(car.GetTricksValue(Tricks::Air), CarRig::kStep);
-    EXPECT_EQ(car.ForcedLaneCount, 0);
-    EXPECT_EQ(car.ForcedDirectionCount, 0);
-    EXPECT_TRUE(car.UpdateGroundState(false));
-    EXPECT_FLOAT_EQ(car.GetTricksValue(Tricks::Air), 2 * CarRig::kStep) << "counted once per step";
+    CarTestAccess(car).tricksValues[Tricks::Air] = 0;
+    CarTestAccess(car).ForcedLaneCount = 7;
+    CarTestAccess(car).ForcedDirectionCount = 9;
+    EXPECT_TRUE(CarTestAccess(car).UpdateGroundState(false));
+    EXPECT_FLOAT_EQ(CarTestAccess(car).GetTricksValue(Tricks::Air), CarRig::kStep);
+    EXPECT_EQ(CarTestAccess(car).ForcedLaneCount, 0);
+    EXPECT_EQ(CarTestAccess(car).ForcedDirectionCount, 0);
+    EXPECT_TRUE(CarTestAccess(car).UpdateGroundState(false));
+    EXPECT_FLOAT_EQ(CarTestAccess(car).GetTricksValue(Tricks::Air), 2 * CarRig::kStep) << "counted once per step";
 }
 
 TEST(CarTricksTest, ReversingOnTheGroundCountsAndPays) {
     TrickRig t;
     Car& car = *t.car;
     t.Pose(180, true, 30);
-    car.carState = CarState::Normal;
+    CarTestAccess(car).carState = CarState::Normal;
     car.mainRigidbody->SetVelocity({0, 0, -10});
-    car.tricksValues[Tricks::Reverse] = 0;
-    EXPECT_TRUE(car.UpdateGroundState(true));
-    EXPECT_NEAR(car.GetTricksValue(Tricks::Reverse), -10 * CarRig::kStep * 0.5f, 1e-6f);
+    CarTestAccess(car).tricksValues[Tricks::Reverse] = 0;
+    EXPECT_TRUE(CarTestAccess(car).UpdateGroundState(true));
+    EXPECT_NEAR(CarTestAccess(car).GetTricksValue(Tricks::Reverse), -10 * CarRig::kStep * 0.5f, 1e-6f);
     EXPECT_NEAR(car.boostCurrentStock, 0.001f, 1e-7f);
-    EXPECT_EQ(car.carState, CarState::Normal) << "along the track: no drift";
+    EXPECT_EQ(CarTestAccess(car).carState, CarState::Normal) << "along the track: no drift";
 
-    car.carState = CarState::Drifting;
-    car.UpdateGroundState(true);
+    CarTestAccess(car).carState = CarState::Drifting;
+    CarTestAccess(car).UpdateGroundState(true);
     EXPECT_NEAR(car.boostCurrentStock, 0.001f, 1e-7f) << "a drifting car does not earn the reverse gain";
 }
 
@@ -235,11 +236,11 @@ TEST(CarTricksTest, CrosswiseBackwardOnTheGroundStartsAGentleDrift) {
     TrickRig t;
     Car& car = *t.car;
     t.Pose(120, true, 30);  // |cos 120| = 0.5 < 0.6
-    car.carState = CarState::Normal;
-    EXPECT_TRUE(car.UpdateGroundState(true));
-    EXPECT_EQ(car.carState, CarState::Drifting);
-    EXPECT_FLOAT_EQ(car.DriftFactor, 0.2f);
-    EXPECT_FLOAT_EQ(car.DriftEndPosition, 30 + 10 * 0.5f);
+    CarTestAccess(car).carState = CarState::Normal;
+    EXPECT_TRUE(CarTestAccess(car).UpdateGroundState(true));
+    EXPECT_EQ(CarTestAccess(car).carState, CarState::Drifting);
+    EXPECT_FLOAT_EQ(CarTestAccess(car).DriftFactor, 0.2f);
+    EXPECT_FLOAT_EQ(CarTestAccess(car).DriftEndPosition, 30 + 10 * 0.5f);
 }
 
 // ---- drift ----------------------------------------------------------------------------------------------
@@ -247,8 +248,8 @@ TEST(CarTricksTest, CrosswiseBackwardOnTheGroundStartsAGentleDrift) {
 // Steps of UpdateDrift until the factor is fully back.
 int StepsToRecover(Car& car) {
     int steps = 0;
-    while (car.DriftFactor < 1 && steps < 500) {
-        car.UpdateDrift();
+    while (CarTestAccess(car).DriftFactor < 1 && steps < 500) {
+        CarTestAccess(car).UpdateDrift();
         ++steps;
     }
     return steps;
@@ -267,12 +268,12 @@ TEST_P(DriftRecoveryTest, FactorRecoversByTheDriftRecoveryPerStep) {
     TrickRig t;
     Car& car = *t.car;
     t.Pose(90, true, 100);  // crosswise: no straight-line shortcut
-    car.StartDrifting(5, 0);
-    car.DriftEndPosition = 100 + c.endOffset;
+    CarTestAccess(car).StartDrifting(5, 0);
+    CarTestAccess(car).DriftEndPosition = 100 + c.endOffset;
     EXPECT_EQ(StepsToRecover(car), c.steps);
-    EXPECT_EQ(car.carState, CarState::Drifting);
-    car.UpdateDrift();
-    EXPECT_EQ(car.carState, CarState::Normal) << "the drift ends once the factor is back at 1";
+    EXPECT_EQ(CarTestAccess(car).carState, CarState::Drifting);
+    CarTestAccess(car).UpdateDrift();
+    EXPECT_EQ(CarTestAccess(car).carState, CarState::Normal) << "the drift ends once the factor is back at 1";
 }
 
 INSTANTIATE_TEST_SUITE_P(Recovery, DriftRecoveryTest,
@@ -286,7 +287,7 @@ TEST(CarTricksTest, StraightDriftRecoversSooner) {
     TrickRig t;
     Car& car = *t.car;
     t.Pose(0, true, 100);
-    car.StartDrifting(5, 0.2f);
+    CarTestAccess(car).StartDrifting(5, 0.2f);
     EXPECT_LT(StepsToRecover(car), 40);
 }
 
@@ -295,41 +296,41 @@ TEST(CarTricksTest, DriftPullsTowardTopSpeedAndCountsTheSlide) {
     Car& car = *t.car;
     t.Pose(90, true, 100);
     car.carConvertedData.MaxSpeed = 30;
-    car.StartDrifting(5, 0.5f);
+    CarTestAccess(car).StartDrifting(5, 0.5f);
     car.mainRigidbody->SetVelocity({3, 0, 20});
     car.mainRigidbody->SetAngularVelocity({0, 0, 0});
-    car.UpdateDrift();
+    CarTestAccess(car).UpdateDrift();
     const float factor = 0.52f;
     const float speed = glm::length(engine::Vector3(3, 0, 20));
     EXPECT_NEAR(car.mainRigidbody->velocity().z, 20 + (30 - speed) * factor, 1e-3f);
-    EXPECT_NEAR(car.GetTricksValue(Tricks::Drift), 20 * CarRig::kStep * 0.5f, 1e-5f);
+    EXPECT_NEAR(CarTestAccess(car).GetTricksValue(Tricks::Drift), 20 * CarRig::kStep * 0.5f, 1e-5f);
 
     car.mainRigidbody->SetVelocity({0, 0, 20});
-    car.UpdateDrift();
-    EXPECT_FLOAT_EQ(car.GetTricksValue(Tricks::Drift), 0) << "no slide, no drift count";
+    CarTestAccess(car).UpdateDrift();
+    EXPECT_FLOAT_EQ(CarTestAccess(car).GetTricksValue(Tricks::Drift), 0) << "no slide, no drift count";
 }
 
 TEST(CarTricksTest, DriftEndsAsSoonAsTheCarLeavesTheGround) {
     TrickRig t;
     Car& car = *t.car;
     t.Pose(90, true, 100);
-    car.StartDrifting(5, 0);
-    car.UpdateDrift();
-    ASSERT_EQ(car.carState, CarState::Drifting);
+    CarTestAccess(car).StartDrifting(5, 0);
+    CarTestAccess(car).UpdateDrift();
+    ASSERT_EQ(CarTestAccess(car).carState, CarState::Drifting);
     car.hasWheelsOnGround = false;
-    car.UpdateDrift();
-    EXPECT_FLOAT_EQ(car.DriftFactor, 1);
-    EXPECT_EQ(car.carState, CarState::Normal);
+    CarTestAccess(car).UpdateDrift();
+    EXPECT_FLOAT_EQ(CarTestAccess(car).DriftFactor, 1);
+    EXPECT_EQ(CarTestAccess(car).carState, CarState::Normal);
 }
 
 TEST(CarTricksTest, DriftCounterIsClearedOutsideADrift) {
     TrickRig t;
-    t.car->carState = CarState::Normal;
-    t.car->tricksValues[Tricks::Drift] = 12;
-    t.car->DriftFactor = 0.4f;
-    t.car->UpdateDrift();
-    EXPECT_FLOAT_EQ(t.car->GetTricksValue(Tricks::Drift), 0);
-    EXPECT_FLOAT_EQ(t.car->DriftFactor, 1);
+    CarTestAccess(*t.car).carState = CarState::Normal;
+    CarTestAccess(*t.car).tricksValues[Tricks::Drift] = 12;
+    CarTestAccess(*t.car).DriftFactor = 0.4f;
+    CarTestAccess(*t.car).UpdateDrift();
+    EXPECT_FLOAT_EQ(CarTestAccess(*t.car).GetTricksValue(Tricks::Drift), 0);
+    EXPECT_FLOAT_EQ(CarTestAccess(*t.car).DriftFactor, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "race/support/CarRig.h"
+#include "tests/race/support/CarTestAccess.h"
 
 namespace cargame {
 namespace {
@@ -61,7 +62,7 @@ TEST(CarTuning, EveryQuantityMapsTheLevelThroughTheCarPercentIntoTheGameRange) {
             car->carData = CarRig::DefaultCarData();
             car->carData.*q.carPercent = c.carPercent;
             rig.Room().*q.gameRange = c.gameRange;
-            const CarConvertedData out = car->ConvertIntervalData(c.level);
+            const CarConvertedData out = CarTestAccess(*car).ConvertIntervalData(c.level);
             EXPECT_NEAR(out.*q.result, c.expected, 1e-4f) << q.name << " at level " << c.level;
         }
     }
@@ -80,7 +81,7 @@ TEST(CarTuning, EveryBoostLevelUsesTheSamePercentOfItsOwnRanges) {
         b.ItrvlBoostUpEffect = {10, 20 + 10 * k};
         rig.Room().ItrvlBoosts.push_back(b);
     }
-    const CarConvertedData out = car->ConvertIntervalData(0.5f);
+    const CarConvertedData out = CarTestAccess(*car).ConvertIntervalData(0.5f);
     ASSERT_EQ(out.BoostData.size(), 2u);
     EXPECT_FLOAT_EQ(out.BoostData[0]->BoostDuration, 3);
     EXPECT_FLOAT_EQ(out.BoostData[0]->BoostStrength, 0.4f);
@@ -109,9 +110,9 @@ TEST(CarTuning, BindDataTunesTheCarAtItsLevelAndReadsTheRaceTuning) {
     EXPECT_NEAR(car->carConvertedData.MaxSpeed, 20 + 25 * 0.8f, 1e-4f);
     EXPECT_NEAR(car->carConvertedData.Acceleration, 15 + 15 * 0.8f, 1e-4f);
     EXPECT_EQ(car->GetMaxBoost(), static_cast<int>(rig.Room().ItrvlBoosts.size()));
-    EXPECT_FLOAT_EQ(car->groundBoostAcc, rig.Room().GroundBoostAddAccValue);
-    EXPECT_FLOAT_EQ(car->groundBoostSpeed, rig.Room().GroundBoostAddSpeedValue);
-    EXPECT_EQ(car->aspirationDistanceMinMax,
+    EXPECT_FLOAT_EQ(CarTestAccess(*car).groundBoostAcc, rig.Room().GroundBoostAddAccValue);
+    EXPECT_FLOAT_EQ(CarTestAccess(*car).groundBoostSpeed, rig.Room().GroundBoostAddSpeedValue);
+    EXPECT_EQ(CarTestAccess(*car).aspirationDistanceMinMax,
               engine::Vector2(static_cast<float>(rig.Room().CarAspirationMinDist), car->carData.AspirationDistance));
     EXPECT_EQ(car->mainRigidbody.get(), car->GetComponent<engine::Rigidbody>());
 
@@ -137,12 +138,12 @@ TEST(CarTuning, WritesTheWeightLineToTheDebugLog) {
         player->carData.WeightInterval = {25, 75};
         rig.Room().ItrvlWeight = {1, 3};
         lines.clear();
-        player->ConvertIntervalData(0.5f);
+        CarTestAccess(*player).ConvertIntervalData(0.5f);
         CarRig::CarOptions rival = Unsettled(false);
         rival.lane = 1;
         Car* enemy = rig.AddCar(rival);
         enemy->carData.WeightInterval = {25, 75};
-        enemy->ConvertIntervalData(0);
+        CarTestAccess(*enemy).ConvertIntervalData(0);
     }
     engine::Log::SetSink(nullptr);
     engine::Log::SetMinLevel(before);

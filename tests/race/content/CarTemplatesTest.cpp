@@ -33,6 +33,7 @@
 #include "race/control/CarController.h"
 #include "race/manager/GameplayManager.h"
 #include "race/support/CarRig.h"
+#include "tests/race/support/CarTestAccess.h"
 
 namespace cargame {
 namespace {
@@ -123,16 +124,16 @@ TEST_F(CarTemplateTest, EveryCarRowHasATemplateThatBuildsACompleteCar) {
         EXPECT_EQ(car->gameObject()->layer(), carLayer);
 
         // Layers and masks.
-        EXPECT_EQ(car->roadMask, roadAndGround);
-        EXPECT_EQ(car->carMask, cars);
-        EXPECT_EQ(car->springLayer, roadAndGround);
+        EXPECT_EQ(CarTestAccess(*car).roadMask, roadAndGround);
+        EXPECT_EQ(CarTestAccess(*car).carMask, cars);
+        EXPECT_EQ(CarTestAccess(*car).springLayer, roadAndGround);
 
         // Wheels: four, two driving and two guiding, each of this car, with a visual that can be torn off.
-        ASSERT_EQ(car->wheels.size(), 4u);
+        ASSERT_EQ(CarTestAccess(*car).wheels.size(), 4u);
         EXPECT_EQ(car->drivingWheels.size(), 2u);
-        EXPECT_EQ(car->guidingWheels.size(), 2u);
+        EXPECT_EQ(CarTestAccess(*car).guidingWheels.size(), 2u);
         std::set<const Wheel*> distinct;
-        for (const auto& ref : car->wheels) {
+        for (const auto& ref : CarTestAccess(*car).wheels) {
             const Wheel* wheel = ref.get();
             ASSERT_NE(wheel, nullptr);
             distinct.insert(wheel);
@@ -140,7 +141,7 @@ TEST_F(CarTemplateTest, EveryCarRowHasATemplateThatBuildsACompleteCar) {
             EXPECT_GT(wheel->resistance, 0);
             EXPECT_GT(wheel->wheelData.radius, 0);
             const bool driving = Contains(car->drivingWheels, wheel);
-            const bool guiding = Contains(car->guidingWheels, wheel);
+            const bool guiding = Contains(CarTestAccess(*car).guidingWheels, wheel);
             EXPECT_NE(driving, guiding) << wheel->gameObject()->name();
             EXPECT_EQ(wheel->wheelData.WheelType, driving ? WheelType::Driving : WheelType::Guiding);
             ASSERT_TRUE(wheel->wheelVisuals);
@@ -153,31 +154,35 @@ TEST_F(CarTemplateTest, EveryCarRowHasATemplateThatBuildsACompleteCar) {
             EXPECT_NE(wheel->wheelVisuals->gameObject()->GetComponentInChildren<engine::MeshFilter>(), nullptr);
         }
         EXPECT_EQ(distinct.size(), 4u);
-        for (const auto& w : car->drivingWheels) EXPECT_TRUE(Contains(car->wheels, w.get()));
-        for (const auto& w : car->guidingWheels) EXPECT_TRUE(Contains(car->wheels, w.get()));
+        for (const auto& w : car->drivingWheels) EXPECT_TRUE(Contains(CarTestAccess(*car).wheels, w.get()));
+        for (const auto& w : CarTestAccess(*car).guidingWheels)
+            EXPECT_TRUE(Contains(CarTestAccess(*car).wheels, w.get()));
 
         // The other parts the race reads.
-        ASSERT_TRUE(car->wheelsHolderAndCenterOfMass);
+        ASSERT_TRUE(CarTestAccess(*car).wheelsHolderAndCenterOfMass);
         ASSERT_TRUE(car->Center);
-        ASSERT_TRUE(car->projector);
-        EXPECT_NE(car->projector->material, nullptr);
-        ASSERT_TRUE(car->ghost);
-        EXPECT_FALSE(car->ghost->activeSelf());
-        ASSERT_TRUE(car->boostFXSelector);
-        EXPECT_EQ(car->boostFXSelector->transformsToActivate.size(), 3u) << "one effect per boost level";
-        for (const auto& level : car->boostFXSelector->transformsToActivate) EXPECT_TRUE(level);
-        EXPECT_NE(car->carMat, nullptr);
-        EXPECT_NE(car->ghostMaterial, nullptr);
-        ASSERT_FALSE(car->meshAndMat.empty());
-        for (const auto& part : car->meshAndMat) {
+        ASSERT_TRUE(CarTestAccess(*car).projector);
+        EXPECT_NE(CarTestAccess(*car).projector->material, nullptr);
+        ASSERT_TRUE(CarTestAccess(*car).ghost);
+        EXPECT_FALSE(CarTestAccess(*car).ghost->activeSelf());
+        ASSERT_TRUE(CarTestAccess(*car).boostFXSelector);
+        EXPECT_EQ(CarTestAccess(*car).boostFXSelector->transformsToActivate.size(), 3u) << "one effect per boost level";
+        for (const auto& level : CarTestAccess(*car).boostFXSelector->transformsToActivate) EXPECT_TRUE(level);
+        EXPECT_NE(CarTestAccess(*car).carMat, nullptr);
+        EXPECT_NE(CarTestAccess(*car).ghostMaterial, nullptr);
+        ASSERT_FALSE(CarTestAccess(*car).meshAndMat.empty());
+        for (const auto& part : CarTestAccess(*car).meshAndMat) {
             EXPECT_TRUE(part.meshRenderer);
             EXPECT_NE(part.material, nullptr);
         }
         // The body box and the roof region that wrecks the car.
-        EXPECT_GT(car->extents.x, 0.5f);
-        EXPECT_GT(car->extents.z, 1.5f);
-        EXPECT_GT(car->deathBounds.center.y, car->center.y) << "the roof is above the body's centre";
-        EXPECT_GT(car->deathBounds.size.x * car->deathBounds.size.y * car->deathBounds.size.z, 0);
+        EXPECT_GT(CarTestAccess(*car).extents.x, 0.5f);
+        EXPECT_GT(CarTestAccess(*car).extents.z, 1.5f);
+        EXPECT_GT(CarTestAccess(*car).deathBounds.center.y, CarTestAccess(*car).center.y)
+            << "the roof is above the body's centre";
+        EXPECT_GT(CarTestAccess(*car).deathBounds.size.x * CarTestAccess(*car).deathBounds.size.y *
+                      CarTestAccess(*car).deathBounds.size.z,
+                  0);
         EXPECT_EQ(car->carData.GlobalScale, 1.0f);
         engine::Destroy(root);
     }
@@ -192,8 +197,8 @@ TEST_F(CarTemplateTest, EachPowerHasItsPartsAndTriggers) {
         Car* car = root->GetComponent<CarController>()->m_playerCar.get();
         ASSERT_NE(car, nullptr);
         const BoostType power = car->carData.BoostType;
-        ASSERT_TRUE(car->powerAnimator);
-        const engine::Animator& animator = *car->powerAnimator;
+        ASSERT_TRUE(CarTestAccess(*car).powerAnimator);
+        const engine::Animator& animator = *CarTestAccess(*car).powerAnimator;
         EXPECT_TRUE(HasParameter(animator, "boostStart"));
         EXPECT_TRUE(UsesTrigger(animator, "boostStart"));
         // The cannon fires once and is never switched off.
@@ -273,7 +278,7 @@ TEST_P(CarOnRoadTest, SettlesUprightOnItsSprings) {
     rig.Steps(150);
 
     EXPECT_TRUE(Upright(*car));
-    for (const auto& wheel : car->wheels) EXPECT_TRUE(wheel->isGrounded) << wheel->gameObject()->name();
+    for (const auto& wheel : CarTestAccess(*car).wheels) EXPECT_TRUE(wheel->isGrounded) << wheel->gameObject()->name();
     ASSERT_TRUE(car->mainRigidbody);
     EXPECT_LT(glm::length(car->mainRigidbody->velocity()), 0.05f) << "at rest";
     // The springs hold the body clear of the road: its colliders start well above the surface.
@@ -281,7 +286,7 @@ TEST_P(CarOnRoadTest, SettlesUprightOnItsSprings) {
     EXPECT_GT(y, -0.2f);
     EXPECT_LT(y, 0.2f);
     EXPECT_NEAR(car->transform().position().x, -2, 0.05f);
-    EXPECT_FALSE(car->isCollidingWithGround) << "only the wheels' springs touch the road";
+    EXPECT_FALSE(CarTestAccess(*car).isCollidingWithGround) << "only the wheels' springs touch the road";
 }
 
 TEST_P(CarOnRoadTest, DrivesStraightDownItsLane) {

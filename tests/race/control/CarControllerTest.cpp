@@ -4,6 +4,7 @@
 #include "race/ai/AIDefault.h"
 #include "race/ai/AISmart.h"
 #include "race/control/ControlRig.h"
+#include "tests/race/support/CarTestAccess.h"
 
 using namespace cargame;
 using cargame::testing::ControlRig;
@@ -42,7 +43,7 @@ TEST_F(CarControllerTest, HoldingBoostFiresOnceAndANewPressFiresAgain) {
     controller->SetBoostInput(true);
     rig.Frames(5);
     EXPECT_EQ(car->raceStats.boosts, 1);
-    EXPECT_EQ(car->boostLevel, 1);
+    EXPECT_EQ(CarTestAccess(*car).boostLevel, 1);
     controller->SetBoostInput(false);
     rig.Frame();
     EXPECT_EQ(car->raceStats.boosts, 1);
@@ -65,8 +66,8 @@ TEST_F(CarControllerTest, SwitchHeldOnTheGroundChangesLaneOnce) {
     ASSERT_EQ(car->GetTargetLane(), 0);
     controller->SetSwitchInput(true);
     rig.Frames(6);
-    EXPECT_EQ(car->ForcedLane, 1);
-    EXPECT_EQ(car->ForcedLaneCount, 0);
+    EXPECT_EQ(CarTestAccess(*car).ForcedLane, 1);
+    EXPECT_EQ(CarTestAccess(*car).ForcedLaneCount, 0);
 }
 
 TEST_F(CarControllerTest, ASecondPressBeforeTheLaneIsReachedSendsTheCarBack) {
@@ -74,44 +75,44 @@ TEST_F(CarControllerTest, ASecondPressBeforeTheLaneIsReachedSendsTheCarBack) {
     rig.Frame();
     controller->SetSwitchInput(false);
     rig.Frame();
-    EXPECT_EQ(car->ForcedLane, 1);
+    EXPECT_EQ(CarTestAccess(*car).ForcedLane, 1);
     controller->SetSwitchInput(true);
     rig.Frame();
-    EXPECT_EQ(car->ForcedLane, 0);
+    EXPECT_EQ(CarTestAccess(*car).ForcedLane, 0);
 }
 
 TEST_F(CarControllerTest, ACarDrivingBackwardsTurnsInsteadOfChangingLane) {
-    car->isBackward = true;
+    CarTestAccess(*car).isBackward = true;
     controller->SetSwitchInput(true);
     rig.Frame();
-    EXPECT_TRUE(car->ManeuverForward);
-    EXPECT_EQ(car->ForcedLane, -1);
+    EXPECT_TRUE(CarTestAccess(*car).ManeuverForward);
+    EXPECT_EQ(CarTestAccess(*car).ForcedLane, -1);
 }
 
 TEST_F(CarControllerTest, SwitchInTheAirTricksUntilReleasedAndAgainOnANewPress) {
     car->hasWheelsOnGround = false;
     controller->SetSwitchInput(true);
     rig.Frame();
-    EXPECT_EQ(car->carState, CarState::Tricking);
-    EXPECT_EQ(car->nextTrick, TrickType::SwitchRight);
-    EXPECT_EQ(car->ForcedLane, -1) << "no lane change in the air";
+    EXPECT_EQ(CarTestAccess(*car).carState, CarState::Tricking);
+    EXPECT_EQ(CarTestAccess(*car).nextTrick, TrickType::SwitchRight);
+    EXPECT_EQ(CarTestAccess(*car).ForcedLane, -1) << "no lane change in the air";
     controller->SetSwitchInput(false);
     rig.Frame();
-    EXPECT_EQ(car->carState, CarState::Normal);
+    EXPECT_EQ(CarTestAccess(*car).carState, CarState::Normal);
     controller->SetSwitchInput(true);
     rig.Frame();
-    EXPECT_EQ(car->carState, CarState::Tricking);
+    EXPECT_EQ(CarTestAccess(*car).carState, CarState::Tricking);
 }
 
 TEST_F(CarControllerTest, SwitchHeldFromTheGroundStartsATrickOnTakeOff) {
     controller->SetSwitchInput(true);
     rig.Frame();
-    EXPECT_EQ(car->ForcedLane, 1);
-    EXPECT_EQ(car->carState, CarState::Normal);
+    EXPECT_EQ(CarTestAccess(*car).ForcedLane, 1);
+    EXPECT_EQ(CarTestAccess(*car).carState, CarState::Normal);
     car->hasWheelsOnGround = false;
     rig.Frame();
-    EXPECT_EQ(car->carState, CarState::Tricking);
-    EXPECT_EQ(car->ForcedLane, 1) << "the held press changed lane only once";
+    EXPECT_EQ(CarTestAccess(*car).carState, CarState::Tricking);
+    EXPECT_EQ(CarTestAccess(*car).ForcedLane, 1) << "the held press changed lane only once";
 }
 
 TEST_F(CarControllerTest, AFinishedCarIgnoresItsInputs) {
@@ -120,7 +121,7 @@ TEST_F(CarControllerTest, AFinishedCarIgnoresItsInputs) {
     controller->SetSwitchInput(true);
     rig.Frames(3);
     EXPECT_EQ(car->raceStats.boosts, 0);
-    EXPECT_EQ(car->ForcedLane, -1);
+    EXPECT_EQ(CarTestAccess(*car).ForcedLane, -1);
 }
 
 struct FinishCase {

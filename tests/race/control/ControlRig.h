@@ -22,6 +22,7 @@
 #include "race/car/CarTypes.h"
 #include "race/control/CarController.h"
 #include "race/manager/GameplayManager.h"
+#include "tests/race/support/CarTestAccess.h"
 
 namespace cargame::testing {
 
@@ -67,7 +68,7 @@ public:
         d.controller->SetPlayerId(id);
         d.car->controller = nullptr;
         d.car->currentLane = o.x < 0 ? 0 : 1;
-        d.car->carState = CarState::Normal;
+        CarTestAccess(*d.car).carState = CarState::Normal;
         d.car->hasWheelsOnGround = o.onGround;
         d.car->isRunning = o.running;
         for (int i = 0; i < o.boostLevels; ++i) {

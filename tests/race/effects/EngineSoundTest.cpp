@@ -13,6 +13,7 @@
 #include "race/control/CarController.h"
 #include "support/ShippedGame.h"
 #include "tests/race/support/CarRig.h"
+#include "tests/race/support/CarTestAccess.h"
 
 using namespace cargame;
 using cargame::testing::CarRig;
@@ -43,16 +44,17 @@ protected:
 
 TEST_F(EngineSoundTest, EveryCarGetsTwoLoopsThatWaitToBeAsked) {
     Car* rival = rig->AddCar({.lane = 1, .isLocalPlayer = false});
-    ASSERT_TRUE(rival->audioMotor);
-    ASSERT_TRUE(rival->audioIdle);
-    for (engine::AudioSource* source : {rival->audioMotor.get(), rival->audioIdle.get()}) {
+    ASSERT_TRUE(CarTestAccess(*rival).audioMotor);
+    ASSERT_TRUE(CarTestAccess(*rival).audioIdle);
+    for (engine::AudioSource* source :
+         {CarTestAccess(*rival).audioMotor.get(), CarTestAccess(*rival).audioIdle.get()}) {
         EXPECT_TRUE(source->loop);
         EXPECT_FALSE(source->playOnAwake);
         ASSERT_NE(source->clip, nullptr);
         EXPECT_GT(source->clip->length(), 0.0f);
     }
-    EXPECT_EQ(rival->audioMotor->clip->resourcePath(), "Sounds/CarMotor");
-    EXPECT_EQ(rival->audioIdle->clip->resourcePath(), "Sounds/CarIdle");
+    EXPECT_EQ(CarTestAccess(*rival).audioMotor->clip->resourcePath(), "Sounds/CarMotor");
+    EXPECT_EQ(CarTestAccess(*rival).audioIdle->clip->resourcePath(), "Sounds/CarIdle");
     EXPECT_TRUE(Playing().empty());
 }
 
@@ -74,8 +76,8 @@ TEST_F(EngineSoundTest, TheMotorNoteRisesWithTheSpeed) {
     Car* car = rig->AddCar();
     car->PlaySoundMotor();
     rig->Frames(1);
-    const float restPitch = car->audioMotor->pitch;
-    EXPECT_NEAR(restPitch, car->motorPitchMin, 0.01f);
+    const float restPitch = CarTestAccess(*car).audioMotor->pitch;
+    EXPECT_NEAR(restPitch, CarTestAccess(*car).motorPitchMin, 0.01f);
 
     rig->SetRunning(true);
     float lastSpeed = 0;
@@ -85,16 +87,16 @@ TEST_F(EngineSoundTest, TheMotorNoteRisesWithTheSpeed) {
         rig->Steps(12);
         const float speed = glm::length(car->velocityCurrentValue);
         ASSERT_GT(speed, lastSpeed);
-        EXPECT_GT(car->audioMotor->pitch, lastPitch);
-        EXPECT_GT(car->audioMotor->volume, car->motorVolumeMin);
+        EXPECT_GT(CarTestAccess(*car).audioMotor->pitch, lastPitch);
+        EXPECT_GT(CarTestAccess(*car).audioMotor->volume, CarTestAccess(*car).motorVolumeMin);
         lastSpeed = speed;
-        lastPitch = car->audioMotor->pitch;
+        lastPitch = CarTestAccess(*car).audioMotor->pitch;
     }
-    EXPECT_LE(lastPitch, car->motorPitchMax * 1.25f);
+    EXPECT_LE(lastPitch, CarTestAccess(*car).motorPitchMax * 1.25f);
     // The silent back end hears what the source says.
     const auto* voice = MotorVoice();
     ASSERT_NE(voice, nullptr);
-    EXPECT_FLOAT_EQ(voice->settings.pitch, car->audioMotor->pitch);
+    EXPECT_FLOAT_EQ(voice->settings.pitch, CarTestAccess(*car).audioMotor->pitch);
 }
 
 TEST_F(EngineSoundTest, AnIdleCarLeavesThePitchAlone) {
@@ -102,7 +104,7 @@ TEST_F(EngineSoundTest, AnIdleCarLeavesThePitchAlone) {
     rig->SetRunning(true);
     rig->Steps(60);
     // The motor loop is not playing: its settings do not follow the speed.
-    EXPECT_FLOAT_EQ(car->audioMotor->pitch, car->motorPitchMin);
+    EXPECT_FLOAT_EQ(CarTestAccess(*car).audioMotor->pitch, CarTestAccess(*car).motorPitchMin);
 }
 
 }  // namespace

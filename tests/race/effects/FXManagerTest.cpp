@@ -25,6 +25,7 @@
 #include "race/session/RaceSession.h"
 #include "support/ShippedGame.h"
 #include "tests/race/support/CarRig.h"
+#include "tests/race/support/CarTestAccess.h"
 
 using namespace cargame;
 using cargame::testing::CarRig;
@@ -120,19 +121,20 @@ TEST_F(CarEffectsTest, ACarCopiesTheManagersEffectsAndItsWheelsTheirSmoke) {
     ASSERT_NE(fx, nullptr);
     Car* car = rig.AddCar();
 
-    ASSERT_TRUE(car->aspirationFX);
-    EXPECT_TRUE(car->aspirationFX->IsChildOf(car->gameObject()));
-    ASSERT_TRUE(car->aspirationGO_0);
-    ASSERT_TRUE(car->aspirationGO_1);
-    for (const auto& shown : {car->aspirationGO_0, car->aspirationGO_1}) {
-        EXPECT_EQ(shown->parent(), car->aspirationFX.get());
+    ASSERT_TRUE(CarTestAccess(*car).aspirationFX);
+    EXPECT_TRUE(CarTestAccess(*car).aspirationFX->IsChildOf(car->gameObject()));
+    ASSERT_TRUE(CarTestAccess(*car).aspirationGO_0);
+    ASSERT_TRUE(CarTestAccess(*car).aspirationGO_1);
+    for (const auto& shown : {CarTestAccess(*car).aspirationGO_0, CarTestAccess(*car).aspirationGO_1}) {
+        EXPECT_EQ(shown->parent(), CarTestAccess(*car).aspirationFX.get());
     }
-    for (engine::ParticleSystem* ps : {car->respawnParticles.get(), car->nitroGetFX.get(), car->groundBoostFX.get()}) {
+    for (engine::ParticleSystem* ps : {CarTestAccess(*car).respawnParticles.get(), CarTestAccess(*car).nitroGetFX.get(),
+                                       CarTestAccess(*car).groundBoostFX.get()}) {
         ASSERT_NE(ps, nullptr);
         EXPECT_TRUE(ps->gameObject()->IsChildOf(car->gameObject()));
         EXPECT_FALSE(ps->isPlaying());  // they wait for their moment
     }
-    for (const auto& w : car->wheels) {
+    for (const auto& w : CarTestAccess(*car).wheels) {
         ASSERT_TRUE(w->tireSmokeFX);
         EXPECT_EQ(w->tireSmokeFX->parent(), w->gameObject());
         ASSERT_TRUE(w->botSmoke);
@@ -142,11 +144,11 @@ TEST_F(CarEffectsTest, ACarCopiesTheManagersEffectsAndItsWheelsTheirSmoke) {
 
 TEST_F(CarEffectsTest, WithoutAManagerACarHasNoEffectCopies) {
     Car* car = rig.AddCar();
-    EXPECT_FALSE(car->aspirationFX);
-    EXPECT_FALSE(car->respawnParticles);
-    EXPECT_FALSE(car->nitroGetFX);
-    EXPECT_FALSE(car->groundBoostFX);
-    for (const auto& w : car->wheels) EXPECT_FALSE(w->tireSmokeFX);
+    EXPECT_FALSE(CarTestAccess(*car).aspirationFX);
+    EXPECT_FALSE(CarTestAccess(*car).respawnParticles);
+    EXPECT_FALSE(CarTestAccess(*car).nitroGetFX);
+    EXPECT_FALSE(CarTestAccess(*car).groundBoostFX);
+    for (const auto& w : CarTestAccess(*car).wheels) EXPECT_FALSE(w->tireSmokeFX);
 }
 
 TEST_F(CarEffectsTest, SideContactsThrowSparksAndFloorContactsDoNot) {
@@ -163,12 +165,12 @@ TEST_F(CarEffectsTest, SideContactsThrowSparksAndFloorContactsDoNot) {
     const Case cases[] = {{{1, 0, 0}, 7}, {{0, 1, 0}, 0}};
     for (const Case& c : cases) {
         fx->sparks->Clear();
-        car->sparkleLastTime = -10;
+        CarTestAccess(*car).sparkleLastTime = -10;
         engine::ContactPoint point;
         point.point = car->transform().position() + engine::Vector3(0.9f, 0.3f, 0);
         point.normal = c.normal;
         const std::array<engine::ContactPoint, 1> points{point};
-        EXPECT_EQ(car->EmitSparksAtPosition(points, 7), c.sparks > 0);
+        EXPECT_EQ(CarTestAccess(*car).EmitSparksAtPosition(points, 7), c.sparks > 0);
         EXPECT_EQ(fx->sparks->particleCount(), c.sparks);
     }
 }

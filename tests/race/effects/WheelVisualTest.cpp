@@ -10,6 +10,7 @@
 #include "race/car/Wheel.h"
 #include "race/effects/SkidmarksManager.h"
 #include "tests/race/support/CarRig.h"
+#include "tests/race/support/CarTestAccess.h"
 
 using namespace cargame;
 using cargame::testing::CarRig;
@@ -23,7 +24,8 @@ protected:
     void SetUp() override {
         car = rig.AddCar();
         // The spinning part sits under the visual, as in the car templates.
-        for (const auto& w : car->wheels) engine::GameObject::Create("Tyre", w->wheelVisuals->gameObject());
+        for (const auto& w : CarTestAccess(*car).wheels)
+            engine::GameObject::Create("Tyre", w->wheelVisuals->gameObject());
     }
     static float QuatAngleDegrees(const engine::Quaternion& q) {
         return 2 * std::acos(std::min(1.0f, std::abs(q.w))) * engine::math::kRad2Deg;
@@ -34,10 +36,10 @@ protected:
 };
 
 TEST_F(WheelVisualTest, TheVisualHangsByTheSuspensionTravelAndTurnsWithTheSteering) {
-    Wheel& wheel = *car->wheels[0];
+    Wheel& wheel = *CarTestAccess(*car).wheels[0];
     wheel.steerAngle = 20;
     rig.Frames(1);
-    for (const auto& w : car->wheels) {
+    for (const auto& w : CarTestAccess(*car).wheels) {
         EXPECT_TRUE(w->isGrounded);
         EXPECT_FLOAT_EQ(w->wheelVisuals->localPosition().y, -w->currentSuspensionHeight);
     }
@@ -48,7 +50,7 @@ TEST_F(WheelVisualTest, TheVisualHangsByTheSuspensionTravelAndTurnsWithTheSteeri
 TEST_F(WheelVisualTest, AGroundedWheelSpinsWithTheCarsSpeed) {
     rig.SetRunning(true);
     rig.Steps(60);
-    Wheel& wheel = *car->wheels[2];
+    Wheel& wheel = *CarTestAccess(*car).wheels[2];
     const engine::Quaternion before = wheel.wheelVisuals->GetChild(0)->localRotation();
     rig.Steps(1);
     const engine::Vector3 v = car->velocityCurrentValue;
@@ -65,18 +67,19 @@ TEST_F(WheelVisualTest, AGroundedWheelSpinsWithTheCarsSpeed) {
 TEST_F(WheelVisualTest, InTheAirAGuidingWheelRunsDownAndADrivingWheelFollowsTheBody) {
     CarRig::Place(*car, {-2, 30, 0});
     rig.Steps(2);
-    for (const auto& w : car->wheels) {
+    for (const auto& w : CarTestAccess(*car).wheels) {
         ASSERT_FALSE(w->isGrounded);
         w->currentRPS = 500;
     }
     rig.Steps(1);
-    for (const auto& w : car->guidingWheels) EXPECT_NEAR(w->currentRPS, 500 * (1 - 5 * CarRig::kStep), 1e-3f);
+    for (const auto& w : CarTestAccess(*car).guidingWheels)
+        EXPECT_NEAR(w->currentRPS, 500 * (1 - 5 * CarRig::kStep), 1e-3f);
     // A falling car's velocity is across the wheel's rolling direction: a driven wheel stops turning.
     for (const auto& w : car->drivingWheels) EXPECT_NEAR(w->currentRPS, 0.0f, 1.0f);
 }
 
 TEST_F(WheelVisualTest, ATornOffVisualIsLeftAlone) {
-    Wheel& wheel = *car->wheels[0];
+    Wheel& wheel = *CarTestAccess(*car).wheels[0];
     engine::GameObject* visual = wheel.wheelVisuals->gameObject();
     visual->SetParent(nullptr, true);
     visual->transform().SetLocalPosition({5, 5, 5});
@@ -96,7 +99,7 @@ TEST_F(WheelVisualTest, ACrosswiseSlideLeavesSkidMarksAndAStraightRollDoesNot) {
     const int straight = marks->numMarks;
     rig.Steps(20);
     EXPECT_EQ(marks->numMarks, straight);
-    for (const auto& w : car->wheels) EXPECT_EQ(w->skidmark, -1);
+    for (const auto& w : CarTestAccess(*car).wheels) EXPECT_EQ(w->skidmark, -1);
 
     // Crosswise at speed: drift smoke and marks under the grounded wheels.
     CarRig::Place(*car, car->transform().position(), 50);
@@ -104,7 +107,7 @@ TEST_F(WheelVisualTest, ACrosswiseSlideLeavesSkidMarksAndAStraightRollDoesNot) {
     rig.Steps(3);
     EXPECT_GT(marks->numMarks, straight);
     int marking = 0;
-    for (const auto& w : car->wheels) {
+    for (const auto& w : CarTestAccess(*car).wheels) {
         if (!w->isGrounded) continue;
         EXPECT_GT(w->tireSmokeEmitDriftTimer, 0.0f);
         EXPECT_GT(w->finalSkidIntensity, 0.0f);

@@ -12,6 +12,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Projector.h"
+#include "race/support/CarTestAccess.h"
 
 namespace cargame::testing {
 
@@ -197,8 +198,8 @@ Car* CarRig::AddCar(const CarOptions& options) {
         wheel->wheelData.WheelType = spot.type;
         wheel->wheelData.ID = spot.name;
         wheel->car = car;
-        car->wheels.push_back(wheel);
-        (spot.type == WheelType::Driving ? car->drivingWheels : car->guidingWheels).push_back(wheel);
+        CarTestAccess(*car).wheels.push_back(wheel);
+        (spot.type == WheelType::Driving ? car->drivingWheels : CarTestAccess(*car).guidingWheels).push_back(wheel);
     }
     engine::GameObject* shadow = Child("Shadow", carGo, {0, 1, 0});
     shadow->transform().SetLocalEulerAngles({90, 0, 0});
@@ -210,13 +211,13 @@ Car* CarRig::AddCar(const CarOptions& options) {
     car->Center = &center->transform();
     car->carData = DefaultCarData();
     car->mainRigidbody = body;
-    car->roadMask = engine::LayerMask::GetMask({"Road", "Ground"});
-    car->carMask = engine::LayerMask::GetMask({"Car"});
-    car->springLayer = engine::LayerMask::GetMask({"Road", "Ground"});
-    car->wheelsHolderAndCenterOfMass = &holder->transform();
-    car->center = {0, 0.5f, 0};
-    car->extents = {0.9f, 0.3f, 2.0f};
-    car->deathBounds = Bounds{{0, 0.8f, 0}, {1.7f, 0.1f, 3.8f}};
+    CarTestAccess(*car).roadMask = engine::LayerMask::GetMask({"Road", "Ground"});
+    CarTestAccess(*car).carMask = engine::LayerMask::GetMask({"Car"});
+    CarTestAccess(*car).springLayer = engine::LayerMask::GetMask({"Road", "Ground"});
+    CarTestAccess(*car).wheelsHolderAndCenterOfMass = &holder->transform();
+    CarTestAccess(*car).center = {0, 0.5f, 0};
+    CarTestAccess(*car).extents = {0.9f, 0.3f, 2.0f};
+    CarTestAccess(*car).deathBounds = Bounds{{0, 0.8f, 0}, {1.7f, 0.1f, 3.8f}};
     car->levelPercentOverride = options.levelPercent;
     controller->m_playerCar = car;
     world.EndConstruction(root);
@@ -230,7 +231,7 @@ Car* CarRig::AddCar(const CarOptions& options) {
     // frame is never started by the engine and piles up in its start queue. The spheres hang clear of the road
     // during that frame.
     Steps(1);
-    for (const auto& wheel : car->wheels) {
+    for (const auto& wheel : CarTestAccess(*car).wheels) {
         if (auto* sphere = wheel->wheelVisuals->gameObject()->GetComponent<engine::SphereCollider>()) {
             sphere->SetEnabled(false);
         }

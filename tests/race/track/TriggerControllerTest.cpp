@@ -14,6 +14,7 @@
 #include "race/car/Car.h"
 #include "race/support/CarRig.h"
 #include "race/track/TriggerController.h"
+#include "tests/race/support/CarTestAccess.h"
 
 namespace cargame {
 namespace {
@@ -70,12 +71,12 @@ TEST(TriggerControllerTest, ABoostPadStartsTheGroundBoostOfEveryCarThatCrossesIt
     Car* car = rig.AddCar();
     Pickup pad = MakePickup(Type::Boost, false);
     Touch(*pad.trigger, car);
-    EXPECT_FLOAT_EQ(car->groundBoostCurrentValue, 1);
-    EXPECT_FLOAT_EQ(car->groundBoostDuration, 1.5f);
+    EXPECT_FLOAT_EQ(CarTestAccess(*car).groundBoostCurrentValue, 1);
+    EXPECT_FLOAT_EQ(CarTestAccess(*car).groundBoostDuration, 1.5f);
     // A pad never waits: the next touch fires again.
-    car->groundBoostCurrentValue = 0;
+    CarTestAccess(*car).groundBoostCurrentValue = 0;
     Touch(*pad.trigger, car);
-    EXPECT_FLOAT_EQ(car->groundBoostCurrentValue, 1);
+    EXPECT_FLOAT_EQ(CarTestAccess(*car).groundBoostCurrentValue, 1);
 }
 
 TEST(TriggerControllerTest, ABlockScalesTheCarVelocityByTheObstacleSpeedLoss) {
@@ -100,9 +101,9 @@ TEST(TriggerControllerTest, CoinsGemsAndFakeCoinsReactButGiveNothing) {
         const std::string name(engine::EnumToName(type));
         EXPECT_FALSE(coin.visual->activeSelf()) << name;
         EXPECT_FLOAT_EQ(car->boostCurrentStock, 0) << name;
-        EXPECT_FLOAT_EQ(car->groundBoostCurrentValue, 0) << name;
+        EXPECT_FLOAT_EQ(CarTestAccess(*car).groundBoostCurrentValue, 0) << name;
         EXPECT_NEAR(BodyOf(car)->velocity().z, 10, 1e-4) << name;
-        EXPECT_NE(car->carState, CarState::Drifting) << name;
+        EXPECT_NE(CarTestAccess(*car).carState, CarState::Drifting) << name;
     }
 }
 
@@ -131,7 +132,7 @@ TEST(TriggerControllerTest, ABombRamsTheCarIntoASpin) {
     Car* car = rig.AddCar();
     Pickup bomb = MakePickup(Type::Bomb, true, {-2, 0, 3});
     Touch(*bomb.trigger, car);
-    EXPECT_EQ(car->carState, CarState::Drifting);
+    EXPECT_EQ(CarTestAccess(*car).carState, CarState::Drifting);
     EXPECT_FALSE(bomb.visual->activeSelf());
 }
 
@@ -199,10 +200,10 @@ TEST(TriggerControllerTest, ACarEnteringTheVolumeFiresItThroughThePhysics) {
     Pickup pad = MakePickup(Type::Boost, false, car->transform().position() + engine::Vector3(0, 0, 12));
     pad.object->SetLayer(engine::Layers::NameToLayer("Trigger"));
     rig.Steps(2);
-    EXPECT_FLOAT_EQ(car->groundBoostCurrentValue, 0);  // not there yet
+    EXPECT_FLOAT_EQ(CarTestAccess(*car).groundBoostCurrentValue, 0);  // not there yet
     CarRig::Place(*car, pad.object->transform().position() + engine::Vector3(0, CarRig::kRestY, 0));
     rig.Steps(2);
-    EXPECT_FLOAT_EQ(car->groundBoostCurrentValue, 1);
+    EXPECT_FLOAT_EQ(CarTestAccess(*car).groundBoostCurrentValue, 1);
 }
 
 TEST(TriggerControllerTest, ACollisionFiresOnlyWithAContact) {
