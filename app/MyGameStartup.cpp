@@ -159,6 +159,9 @@ bool MyGame::Create() {
     signReward = s->signReward.get();
     roadChunks = s->roadChunks.get();
     Owned() = std::move(s);
+    // The strings come before the screens, so the first texts they show (the notice about damaged saves among
+    // them) are the player's words and not the table's keys.
+    StrData::init(*GameDB);
     if (UIManager* screens = uiManager.get()) {
         screens->init();
         TellDamagedRecords(*screens, *MyGame::data);
@@ -212,7 +215,6 @@ void MyGame::Awake() {
         engine::Application::Quit(1);
         return;
     }
-    StrData::init(*GameDB);
     AnalyticsManager::SetSceneProvider([] { return MySceneManager::GetCurrentScene(); });
     if (TimerManager::Instance) TimerManager::Instance->Init();
     StartCoroutine(SaveAtEndOfFrames());

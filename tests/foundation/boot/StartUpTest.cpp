@@ -7,8 +7,12 @@
 #include "foundation/boot/GameDebug.h"
 #include "foundation/boot/MyGame.h"
 #include "foundation/boot/MySceneManager.h"
+#include "foundation/db/GameDB.h"
 #include "foundation/state/GameData.h"
+#include "foundation/strings/StrData.h"
 #include "foundation/time/TimerManager.h"
+#include "frontend/core/UIManager.h"
+#include "frontend/popups/PopupMessage.h"
 #include "foundation/save/SaveTestSupport.h"
 
 using namespace cargame;
@@ -112,6 +116,20 @@ TEST_F(StartUpTest, ATruncatedRecordIsKeptAsideAndTheGameStarts) {
     for (const auto& name : FolderEntries())
         if (name.rfind("CurrencyData.damaged-", 0) == 0) keptAside = true;
     EXPECT_TRUE(keptAside);
+}
+
+TEST_F(StartUpTest, TheNoticeAboutADamagedRecordIsInThePlayersWords) {
+    Run(1);
+    WriteBytes("CurrencyData", ReadBytes("CurrencyData").substr(0, 5));
+    // As on a real start: no string table yet.
+    StrData::init(GameDB{});
+    engine::World world;
+    Boot(world);
+    ASSERT_NE(MyGame::uiManager.get(), nullptr);
+    const PopupMessage* message = MyGame::uiManager->popupMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->SlotText(0), StrData::GetStr(STR::SAVE_RESET));
+    EXPECT_NE(message->SlotText(0), "SAVE_RESET");
 }
 
 TEST_F(StartUpTest, DebugOverridesReachTheServices) {
