@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -19,7 +20,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
-#include "engine/render/Texture.h"
 #include "engine/render/gl/GLMesh.h"
 #include "engine/render/gl/GLShaders.h"
 #include "engine/render/gl/GLTexture.h"
