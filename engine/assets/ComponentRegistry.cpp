@@ -3,6 +3,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "engine/core/ComponentNaming.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -14,6 +15,17 @@ std::shared_mutex& RegistryMutex() {
     return mutex;
 }
 }  // namespace
+
+ComponentRegistry::ComponentRegistry() {
+    SetComponentNaming({[](GameObject& target, std::string_view typeName) -> Component* {
+                            const ComponentType* type = Instance().Find(typeName);
+                            return type ? type->add(target) : nullptr;
+                        },
+                        [](std::type_index type) {
+                            const ComponentType* entry = Instance().Find(type);
+                            return entry ? entry->name : std::string();
+                        }});
+}
 
 ComponentRegistry& ComponentRegistry::Instance() {
     static ComponentRegistry registry;

@@ -38,6 +38,8 @@ public:
     std::vector<const ComponentType*> All() const;
 
 private:
+    ComponentRegistry();
+
     std::vector<std::unique_ptr<ComponentType>> types_;
     std::unordered_map<std::string, ComponentType*> byName_;
     std::unordered_map<std::type_index, ComponentType*> byType_;

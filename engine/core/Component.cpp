@@ -2,19 +2,35 @@
 
 #include <typeinfo>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentNaming.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
+namespace {
+// Constant-initialised, so the registry may install it from a static initialiser of any file.
+constinit ComponentNaming componentNaming;
+}  // namespace
+
+void SetComponentNaming(const ComponentNaming& naming) {
+    componentNaming = naming;
+}
+
+const ComponentNaming& CurrentComponentNaming() {
+    return componentNaming;
+}
+
 Component::~Component() = default;
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 
 std::string Component::TypeName() const {
-    if (const ComponentType* t = ComponentRegistry::Instance().Find(typeid(*this))) return t->name;
+    if (componentNaming.nameOf) {
+        std::string name = componentNaming.nameOf(typeid(*this));
+        if (!name.empty()) return name;
+    }
     return typeid(*this).name();
 }
 

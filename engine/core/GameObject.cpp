@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentNaming.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -26,10 +25,6 @@ GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return CreateWith(std::move(name), parent, std::make_unique<Transform>());
-}
-
-GameObject* GameObject::CreateUI(std::string name, GameObject* parent) {
-    return CreateWith(std::move(name), parent, MakeRectTransform());
 }
 
 GameObject* GameObject::CreateWith(std::string name, GameObject* parent, std::unique_ptr<Transform> transform) {
@@ -62,9 +57,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 Component* GameObject::AddComponent(std::string_view typeName) {
-    const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
-    if (!type) return nullptr;
-    return type->add(*this);
+    const ComponentNaming& naming = CurrentComponentNaming();
+    return naming.add ? naming.add(*this, typeName) : nullptr;
 }
 
 void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }

@@ -20,7 +20,7 @@ class GameObject final : public Object {
 public:
     // Creates an active object with a plain Transform, as a root of the active scene or under `parent`.
     static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr);
-    // Same with an interface rectangle (RectTransform) as its transform.
+    // Same with an interface rectangle (RectTransform) as its transform; defined in engine/ui.
     static GameObject* CreateUI(std::string name = "GameObject", GameObject* parent = nullptr);
 
     ~GameObject() override;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 class btCollisionShape;
 

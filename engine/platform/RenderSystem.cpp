@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramePasses.h"
 
@@ -28,7 +29,16 @@ void ClearTo(const Color& color, GLbitfield mask) {
 
 }  // namespace
 
-RenderSystem::RenderSystem(World& /*world*/) {}
+RenderSystem::RenderSystem(World& /*world*/) {
+#ifdef CARGAME_HAS_RENDERER3D
+    Renderer3D::Get().SetGroundProbe(
+        [](const Vector3& origin, float distance, LayerMask mask) -> std::optional<ShadowGround> {
+            RaycastHit hit;
+            if (!Physics::Raycast(origin, Vector3(0, -1, 0), hit, distance, mask)) return std::nullopt;
+            return ShadowGround{hit.point, hit.normal};
+        });
+#endif
+}
 
 // The world goes before the window, so the context is still current: the next world may bring a new one.
 RenderSystem::~RenderSystem() {

@@ -20,8 +20,9 @@ void RectTransform::Reflect(Fields<RectTransform>& f) {
         .Property("scale", &Transform::localScale, &Transform::SetLocalScale);
 }
 
-std::unique_ptr<Transform> MakeRectTransform() {
-    return std::make_unique<RectTransform>();
+// Defined here rather than with GameObject: core knows nothing of interface rectangles.
+GameObject* GameObject::CreateUI(std::string name, GameObject* parent) {
+    return CreateWith(std::move(name), parent, std::make_unique<RectTransform>());
 }
 
 Vector2 RectTransform::anchoredPosition() const {

@@ -74,7 +74,4 @@ private:
     mutable Vector2 laidOutPosition_{0, 0};  // the local x, y this element last wrote itself
 };
 
-// What GameObject::CreateUI gives its objects.
-std::unique_ptr<Transform> MakeRectTransform();
-
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/assets/Resources.h"
-#include "engine/render/Texture.h"
+#include "engine/assets/Texture.h"
 #include "engine/ui/SpriteAtlas.h"
 
 namespace engine {

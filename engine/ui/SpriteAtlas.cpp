@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "engine/assets/Resources.h"
-#include "engine/render/Texture.h"
+#include "engine/assets/Texture.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/render/Texture.h"
 #include "engine/render/gl/UIRenderer.h"
 #include "e2e/OffscreenGL.h"
 #include "engine/ui/Canvas.h"

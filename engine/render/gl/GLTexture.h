@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/render/Texture.h"
+#include "engine/assets/Texture.h"
 
 namespace engine {
 

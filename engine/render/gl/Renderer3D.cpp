@@ -5,13 +5,13 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -19,7 +19,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
-#include "engine/render/Texture.h"
 #include "engine/render/gl/GLMesh.h"
 #include "engine/render/gl/GLShaders.h"
 #include "engine/render/gl/GLTexture.h"
@@ -437,11 +436,12 @@ void Renderer3D::DrawBlobShadow(const Frame& frame, const Item& item) {
     const Vector3 origin = t.position();
     Vector3 ground{origin.x, origin.y - projector.farClipPlane, origin.z};
     Vector3 normal{0, 1, 0};
-    RaycastHit hit;
-    if (Physics::Raycast(origin, Vector3(0, -1, 0), hit, projector.farClipPlane,
-                         LayerMask(~projector.ignoreLayers.value))) {
-        ground = hit.point;
-        if (glm::length(hit.normal) > 0.5f) normal = glm::normalize(hit.normal);
+    const std::optional<ShadowGround> hit =
+        groundProbe_ ? groundProbe_(origin, projector.farClipPlane, LayerMask(~projector.ignoreLayers.value))
+                     : std::nullopt;
+    if (hit) {
+        ground = hit->point;
+        if (glm::length(hit->normal) > 0.5f) normal = glm::normalize(hit->normal);
     }
     ground += normal * kShadowLift;
 

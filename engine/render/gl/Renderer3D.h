@@ -2,11 +2,14 @@
 
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -17,6 +20,14 @@ class MeshRenderer;
 class ParticleSystem;
 class Projector;
 class Texture;
+
+// Where a blob shadow lands.
+struct ShadowGround {
+    Vector3 point;
+    Vector3 normal;
+};
+// The first surface straight below `origin` within `distance` on the layers of `mask`, if there is one.
+using GroundProbe = std::function<std::optional<ShadowGround>(const Vector3& origin, float distance, LayerMask mask)>;
 
 // Forward renderer of the 3D scene into the current GL context: the sky or clear colour, opaque meshes front to
 // back, then blob shadows, see-through meshes and particles back to front. GL objects are made on first use;
@@ -30,6 +41,9 @@ public:
     // Frees every GL object of the renderer; call it while their context is still current (before it is
     // destroyed, or to start over in a new one). The next Render makes them anew.
     void ResetContext();
+    // The renderer knows no colliders, so whoever owns both the physics and the renderer tells it how shadows
+    // find the ground. Without a probe a shadow lies at the projector's far plane.
+    void SetGroundProbe(GroundProbe probe) { groundProbe_ = std::move(probe); }
 
     // Objects drawn by the last Render (meshes, particle systems and shadows), after culling.
     int lastDrawCount() const { return lastDrawCount_; }
@@ -61,6 +75,7 @@ private:
     std::vector<float> quadVertices_;
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
     int lastDrawCount_ = 0;
+    GroundProbe groundProbe_;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -22,7 +23,6 @@
 #include "engine/render/FramePasses.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/TextLayout.h"
-#include "engine/render/Texture.h"
 #include "engine/render/gl/UIShaders.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"

@@ -8,10 +8,10 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/os/TempFolder.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"

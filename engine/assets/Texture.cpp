@@ -4,7 +4,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include "engine/render/Texture.h"
+#include "engine/assets/Texture.h"
 
 #include "engine/assets/Reflect.h"
 #include "engine/assets/Resources.h"
