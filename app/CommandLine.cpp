@@ -58,7 +58,7 @@ const std::vector<Flag>& Flags() {
              c.dataDir = v;
              return !v.empty();
          }},
-        {"--assets", "DIR", "content folder (default: next to the program, else the source tree)",
+        {"--assets", "DIR", "content folder (default: next to the program, else installed, else the source tree)",
          [](CommandLine& c, const std::string& v) {
              c.assetsDir = v;
              return !v.empty();

@@ -84,6 +84,7 @@ bool SetUpFolders(const CommandLine& cmd, const char* argv0) {
         return false;
     }
     Resources::SetRoot(assets);
+    Log::Info("content folder: " + assets.string());
     return true;
 }
 

@@ -96,6 +96,13 @@ std::filesystem::path Resources::FindDefaultRoot(const std::filesystem::path& ex
     if (!executable.empty()) {
         const std::filesystem::path beside = executable.parent_path() / "assets";
         if (IsDirectory(beside)) return beside;
+#ifdef CARGAME_INSTALLED_ASSETS
+        // An installed program reads the content installed with it, wherever the prefix was moved to, and never
+        // the source tree it was built from.
+        const std::filesystem::path installed =
+            (executable.parent_path() / CARGAME_INSTALLED_ASSETS).lexically_normal();
+        if (IsDirectory(installed)) return installed;
+#endif
     }
 #ifdef CARGAME_SOURCE_ASSETS
     const std::filesystem::path source = CARGAME_SOURCE_ASSETS;

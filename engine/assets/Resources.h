@@ -21,7 +21,8 @@ public:
 
     static void SetRoot(std::filesystem::path root);
     static std::filesystem::path Root();
-    // The assets folder: next to the executable, else the source tree's; empty when neither exists.
+    // The assets folder: next to the executable, else the installed one (CARGAME_INSTALLED_ASSETS, relative to
+    // the executable's folder: "../share/cargame/assets"), else the source tree's; empty when none exists.
     static std::filesystem::path FindDefaultRoot(const std::filesystem::path& executable);
 
     // Registers how files of an asset type are read (a loader throws ContentError for broken content).

@@ -104,5 +104,16 @@ TEST_F(ContentResources, DefaultRootIsBesideTheProgramElseTheSourceTree) {
     EXPECT_EQ(Resources::FindDefaultRoot(folder / "bin/cargame"), folder / "bin/assets");
 }
 
+// The layout `cmake --install` makes: bin/cargame and the content under the prefix's data folder.
+TEST_F(ContentResources, InstalledProgramReadsTheInstalledContentNotTheSourceTree) {
+    WriteFile(folder / "bin/cargame", "");
+    const std::filesystem::path installed = (folder / "bin" / CARGAME_INSTALLED_ASSETS).lexically_normal();
+    ASSERT_TRUE(installed.string().starts_with(folder.path().string())) << installed;
+    // The source tree's content is there too; the installed one wins.
+    ASSERT_TRUE(std::filesystem::is_directory(CARGAME_SOURCE_ASSETS));
+    std::filesystem::create_directories(installed);
+    EXPECT_EQ(Resources::FindDefaultRoot(folder / "bin/cargame"), installed);
+}
+
 }  // namespace
 }  // namespace engine::testing

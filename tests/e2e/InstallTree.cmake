@@ -1,0 +1,163 @@
+# Installs the build into a prefix of its own, checks the files a desktop needs, then runs the installed game from
+# outside the source tree and checks that it read the installed content, also after the prefix has been moved.
+#   cmake -DBUILD_DIR=<build> -DAPP_ID=<desktop id> -DSOURCE_DIR=<source tree> -P InstallTree.cmake
+cmake_minimum_required(VERSION 3.24)
+
+# A fresh prefix under the temp folder: outside the source tree, and never one another run uses.
+if(DEFINED ENV{TMPDIR})
+    set(tmp "$ENV{TMPDIR}")
+else()
+    set(tmp /tmp)
+endif()
+string(TIMESTAMP stamp "%Y%m%d%H%M%S")
+while(TRUE)
+    string(RANDOM LENGTH 12 ALPHABET 0123456789abcdef suffix)
+    set(prefix "${tmp}/cargame-install-${stamp}-${suffix}")
+    if(NOT EXISTS "${prefix}" AND NOT EXISTS "${prefix}-moved")
+        break()
+    endif()
+endwhile()
+set(moved "${prefix}-moved")
+# An empty prefix would install into the configured one (/usr/local): never let a mistake here get that far.
+if(NOT prefix MATCHES "/cargame-install-[0-9]+-[0-9a-f]+$")
+    message(FATAL_ERROR "no temporary prefix to install into (got '${prefix}')")
+endif()
+file(MAKE_DIRECTORY "${prefix}")
+
+function(fail message)
+    file(REMOVE_RECURSE "${prefix}" "${moved}")
+    message(FATAL_ERROR "${message}")
+endfunction()
+
+# A validator of Debian's, where it is installed, has the last word on a file; without it this script's checks stand.
+function(validate_with tool what)
+    find_program(validator_${tool} ${tool})
+    if(NOT validator_${tool})
+        message(STATUS "${tool} is not installed: ${what} was checked by this test alone")
+        return()
+    endif()
+    execute_process(COMMAND "${validator_${tool}}" ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
+        ERROR_VARIABLE out)
+    if(NOT status EQUAL 0)
+        fail("${tool} rejects ${what}:\n${out}")
+    endif()
+endfunction()
+
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+    fail("cmake --install exited with ${status}:\n${out}${err}")
+endif()
+
+set(entry "${prefix}/share/applications/${APP_ID}.desktop")
+set(metainfo "${prefix}/share/metainfo/${APP_ID}.metainfo.xml")
+foreach(file "${prefix}/bin/cargame" "${prefix}/share/cargame/assets/AssetsBundle/Data.json" "${entry}" "${metainfo}")
+    if(NOT EXISTS "${file}")
+        fail("not installed: ${file}")
+    endif()
+endforeach()
+
+# ---- icon: PNGs of the size their folder names, at several sizes ----
+file(GLOB icons RELATIVE "${prefix}/share/icons/hicolor" "${prefix}/share/icons/hicolor/*/apps/${APP_ID}.png")
+list(LENGTH icons count)
+if(count LESS 3)
+    fail("expected the icon at three sizes or more, found: ${icons}")
+endif()
+foreach(icon ${icons})
+    set(file "${prefix}/share/icons/hicolor/${icon}")
+    if(NOT icon MATCHES "^([0-9]+)x([0-9]+)/apps/")
+        fail("icon in a folder that names no size: ${icon}")
+    endif()
+    set(folder_width ${CMAKE_MATCH_1})
+    set(folder_height ${CMAKE_MATCH_2})
+    file(READ "${file}" signature LIMIT 8 HEX)
+    if(NOT signature STREQUAL "89504e470d0a1a0a")
+        fail("${icon} is not a PNG")
+    endif()
+    # The IHDR chunk holds width and height, big-endian, at bytes 16 and 20.
+    file(READ "${file}" width LIMIT 4 OFFSET 16 HEX)
+    file(READ "${file}" height LIMIT 4 OFFSET 20 HEX)
+    math(EXPR width "0x${width}")
+    math(EXPR height "0x${height}")
+    if(NOT width EQUAL folder_width OR NOT height EQUAL folder_height)
+        fail("${icon} is ${width}x${height}")
+    endif()
+endforeach()
+
+# ---- desktop entry: the keys a menu needs, Exec naming the installed program ----
+file(READ "${entry}" desktop)
+function(expect_key key expected)
+    if(NOT desktop MATCHES "(^|\n)${key}=([^\n]*)")
+        fail("${entry} has no ${key}")
+    endif()
+    if(NOT "${CMAKE_MATCH_2}" STREQUAL "${expected}")
+        fail("${entry}: ${key}=${CMAKE_MATCH_2}, expected ${key}=${expected}")
+    endif()
+endfunction()
+expect_key(Type Application)
+expect_key(Exec "${prefix}/bin/cargame")
+expect_key(Icon "${APP_ID}")
+expect_key(Categories "Game;ArcadeGame;")
+expect_key(Terminal false)
+foreach(key Name Comment)
+    if(NOT desktop MATCHES "(^|\n)${key}=[^\n]+")
+        fail("${entry} has no ${key}")
+    endif()
+endforeach()
+validate_with(desktop-file-validate "the desktop entry" "${entry}")
+
+# ---- AppStream metadata: the elements a software centre needs, naming this desktop entry ----
+file(READ "${metainfo}" xml)
+foreach(element "<id>${APP_ID}</id>" "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>" "<name>"
+        "<summary>" "<description>" "<content_rating type=\"oars-1.1\"" "<release version=")
+    string(FIND "${xml}" "${element}" at)
+    if(at LESS 0)
+        fail("${metainfo} has no ${element}")
+    endif()
+endforeach()
+# validate-tree also checks the metadata against the installed desktop entry it names.
+validate_with(appstreamcli "the AppStream metadata" validate-tree --no-net --no-color "${prefix}")
+
+# ---- the installed program (the one Exec names), started from a folder of its own ----
+# The log names the content folder the program chose: it must be the installed one, never the source tree's.
+function(run_installed program data)
+    file(MAKE_DIRECTORY "${data}")
+    execute_process(COMMAND "${program}" ${ARGN} --data-dir "${data}" WORKING_DIRECTORY "${data}"
+        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+        fail("${program} ${ARGN} exited with ${status}:\n${out}${err}")
+    endif()
+    set(out "${out}" PARENT_SCOPE)
+    file(READ "${data}/cargame.log" log)
+    set(log "${log}" PARENT_SCOPE)
+endfunction()
+function(expect_content_from root)
+    string(FIND "${log}" "] content folder: ${root}/share/cargame/assets\n" at)
+    if(at LESS 0)
+        fail("the installed program did not read ${root}/share/cargame/assets; its log:\n${log}")
+    endif()
+    string(FIND "${log}" "${SOURCE_DIR}/assets" at)
+    if(at GREATER_EQUAL 0)
+        fail("the installed program read the source tree's content; its log:\n${log}")
+    endif()
+endfunction()
+
+run_installed("${prefix}/bin/cargame" "${prefix}/check" --headless --check-assets)
+if(NOT out MATCHES "assets: all good")
+    fail("--check-assets of the installed program:\n${out}")
+endif()
+expect_content_from("${prefix}")
+
+run_installed("${prefix}/bin/cargame" "${prefix}/frames" --headless --frames 60)
+expect_content_from("${prefix}")
+
+# A prefix can be moved as a whole: the program finds its content relative to itself.
+file(RENAME "${prefix}" "${moved}")
+run_installed("${moved}/bin/cargame" "${moved}/check-moved" --headless --check-assets)
+if(NOT out MATCHES "assets: all good")
+    fail("--check-assets of the moved program:\n${out}")
+endif()
+expect_content_from("${moved}")
+
+file(REMOVE_RECURSE "${prefix}" "${moved}")
+message(STATUS "installed, checked and ran the game under ${prefix}")
