@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
@@ -42,37 +43,6 @@ struct WriteContext {
     // Path under which a referenced object is written; empty: references are written as null.
     std::function<std::optional<std::string>(const GameObject*)> pathOf;
 };
-
-// ---- enumerations stored by value name ------------------------------------------------------------------
-
-// Specialise with `static constexpr std::array<std::pair<E, std::string_view>, N> entries{...};`, or use
-// ENGINE_ENUM_NAMES. This one table serves reading, writing and every other name lookup of the enum.
-template <class E>
-struct EnumNames;
-
-template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::entries; };
-
-template <NamedEnum E>
-std::string_view EnumToName(E value) {
-    for (const auto& [v, n] : EnumNames<E>::entries)
-        if (v == value) return n;
-    return {};
-}
-template <NamedEnum E>
-std::optional<E> EnumFromName(std::string_view name) {
-    for (const auto& [v, n] : EnumNames<E>::entries)
-        if (n == name) return v;
-    return std::nullopt;
-}
-
-#define ENGINE_ENUM_NAMES(E, ...)                                                                    \
-    template <>                                                                                      \
-    struct engine::EnumNames<E> {                                                                    \
-        static constexpr std::pair<E, std::string_view> entries_[] = {__VA_ARGS__};                  \
-        static constexpr std::array<std::pair<E, std::string_view>, std::size(entries_)> entries =  \
-            std::to_array(entries_);                                                                 \
-    }
 
 // ---- field lists ------------------------------------------------------------------------------------
 
@@ -233,6 +203,7 @@ struct FieldCodec<std::string> {
     static Json Write(const std::string& v, WriteContext&) { return v; }
 };
 
+// Enums are read and written by value name (engine/core/EnumNames.h).
 template <NamedEnum E>
 struct FieldCodec<E> {
     static void Read(const Json& j, E& v, ReadContext& ctx) {

@@ -3,26 +3,28 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/Reflect.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
-// Keys of the keyboard and buttons of a game pad; pad buttons read exactly like keys.
+// Keys of the keyboard and buttons of a game pad; pad buttons read exactly like keys. (The list's parameter is
+// KEY, not X, because X is a key.)
 // clang-format off
-enum class KeyCode {
-    None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    Space, Return, KeypadEnter, Escape, Backspace, Delete, Tab,
-    UpArrow, DownArrow, LeftArrow, RightArrow,
-    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    GamepadA, GamepadB, GamepadX, GamepadY, GamepadStart, GamepadBack,
-    GamepadLeftShoulder, GamepadRightShoulder,
-    DPadUp, DPadDown, DPadLeft, DPadRight,
-    Count
-};
+#define ENGINE_KEY_CODES(KEY)                                                                          \
+    KEY(None)                                                                                          \
+    KEY(A) KEY(B) KEY(C) KEY(D) KEY(E) KEY(F) KEY(G) KEY(H) KEY(I) KEY(J) KEY(K) KEY(L) KEY(M)         \
+    KEY(N) KEY(O) KEY(P) KEY(Q) KEY(R) KEY(S) KEY(T) KEY(U) KEY(V) KEY(W) KEY(X) KEY(Y) KEY(Z)         \
+    KEY(Alpha0) KEY(Alpha1) KEY(Alpha2) KEY(Alpha3) KEY(Alpha4)                                        \
+    KEY(Alpha5) KEY(Alpha6) KEY(Alpha7) KEY(Alpha8) KEY(Alpha9)                                        \
+    KEY(Space) KEY(Return) KEY(KeypadEnter) KEY(Escape) KEY(Backspace) KEY(Delete) KEY(Tab)            \
+    KEY(UpArrow) KEY(DownArrow) KEY(LeftArrow) KEY(RightArrow)                                         \
+    KEY(LeftShift) KEY(RightShift) KEY(LeftControl) KEY(RightControl) KEY(LeftAlt) KEY(RightAlt)       \
+    KEY(F1) KEY(F2) KEY(F3) KEY(F4) KEY(F5) KEY(F6) KEY(F7) KEY(F8) KEY(F9) KEY(F10) KEY(F11) KEY(F12) \
+    KEY(GamepadA) KEY(GamepadB) KEY(GamepadX) KEY(GamepadY) KEY(GamepadStart) KEY(GamepadBack)         \
+    KEY(GamepadLeftShoulder) KEY(GamepadRightShoulder)                                                 \
+    KEY(DPadUp) KEY(DPadDown) KEY(DPadLeft) KEY(DPadRight)
+enum class KeyCode { ENGINE_KEY_CODES(ENGINE_ENUMERATOR) Count };
 // clang-format on
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -77,32 +79,4 @@ public:
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(
-    engine::KeyCode, {engine::KeyCode::None, "None"}, {engine::KeyCode::A, "A"}, {engine::KeyCode::B, "B"},
-    {engine::KeyCode::C, "C"}, {engine::KeyCode::D, "D"}, {engine::KeyCode::E, "E"}, {engine::KeyCode::F, "F"},
-    {engine::KeyCode::G, "G"}, {engine::KeyCode::H, "H"}, {engine::KeyCode::I, "I"}, {engine::KeyCode::J, "J"},
-    {engine::KeyCode::K, "K"}, {engine::KeyCode::L, "L"}, {engine::KeyCode::M, "M"}, {engine::KeyCode::N, "N"},
-    {engine::KeyCode::O, "O"}, {engine::KeyCode::P, "P"}, {engine::KeyCode::Q, "Q"}, {engine::KeyCode::R, "R"},
-    {engine::KeyCode::S, "S"}, {engine::KeyCode::T, "T"}, {engine::KeyCode::U, "U"}, {engine::KeyCode::V, "V"},
-    {engine::KeyCode::W, "W"}, {engine::KeyCode::X, "X"}, {engine::KeyCode::Y, "Y"}, {engine::KeyCode::Z, "Z"},
-    {engine::KeyCode::Alpha0, "Alpha0"}, {engine::KeyCode::Alpha1, "Alpha1"}, {engine::KeyCode::Alpha2, "Alpha2"},
-    {engine::KeyCode::Alpha3, "Alpha3"}, {engine::KeyCode::Alpha4, "Alpha4"}, {engine::KeyCode::Alpha5, "Alpha5"},
-    {engine::KeyCode::Alpha6, "Alpha6"}, {engine::KeyCode::Alpha7, "Alpha7"}, {engine::KeyCode::Alpha8, "Alpha8"},
-    {engine::KeyCode::Alpha9, "Alpha9"}, {engine::KeyCode::Space, "Space"}, {engine::KeyCode::Return, "Return"},
-    {engine::KeyCode::KeypadEnter, "KeypadEnter"}, {engine::KeyCode::Escape, "Escape"},
-    {engine::KeyCode::Backspace, "Backspace"}, {engine::KeyCode::Delete, "Delete"}, {engine::KeyCode::Tab, "Tab"},
-    {engine::KeyCode::UpArrow, "UpArrow"}, {engine::KeyCode::DownArrow, "DownArrow"},
-    {engine::KeyCode::LeftArrow, "LeftArrow"}, {engine::KeyCode::RightArrow, "RightArrow"},
-    {engine::KeyCode::LeftShift, "LeftShift"}, {engine::KeyCode::RightShift, "RightShift"},
-    {engine::KeyCode::LeftControl, "LeftControl"}, {engine::KeyCode::RightControl, "RightControl"},
-    {engine::KeyCode::LeftAlt, "LeftAlt"}, {engine::KeyCode::RightAlt, "RightAlt"}, {engine::KeyCode::F1, "F1"},
-    {engine::KeyCode::F2, "F2"}, {engine::KeyCode::F3, "F3"}, {engine::KeyCode::F4, "F4"}, {engine::KeyCode::F5, "F5"},
-    {engine::KeyCode::F6, "F6"}, {engine::KeyCode::F7, "F7"}, {engine::KeyCode::F8, "F8"}, {engine::KeyCode::F9, "F9"},
-    {engine::KeyCode::F10, "F10"}, {engine::KeyCode::F11, "F11"}, {engine::KeyCode::F12, "F12"},
-    {engine::KeyCode::GamepadA, "GamepadA"}, {engine::KeyCode::GamepadB, "GamepadB"},
-    {engine::KeyCode::GamepadX, "GamepadX"}, {engine::KeyCode::GamepadY, "GamepadY"},
-    {engine::KeyCode::GamepadStart, "GamepadStart"}, {engine::KeyCode::GamepadBack, "GamepadBack"},
-    {engine::KeyCode::GamepadLeftShoulder, "GamepadLeftShoulder"},
-    {engine::KeyCode::GamepadRightShoulder, "GamepadRightShoulder"}, {engine::KeyCode::DPadUp, "DPadUp"},
-    {engine::KeyCode::DPadDown, "DPadDown"}, {engine::KeyCode::DPadLeft, "DPadLeft"},
-    {engine::KeyCode::DPadRight, "DPadRight"});
+ENGINE_ENUM_NAMES_OF(engine::KeyCode, ENGINE_KEY_CODES);

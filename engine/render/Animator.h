@@ -41,16 +41,21 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/World.h"
 #include "engine/render/AnimatedProperty.h"
 #include "engine/render/AnimationClip.h"
 
 namespace engine {
 
-enum class AnimatorParameterType { Float, Int, Bool, Trigger };
-enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
-enum class AnimatorStateLoop { Clip, Loop, Once };
-enum class AnimatorUpdateMode { Normal, UnscaledTime };
+#define ENGINE_ANIMATOR_PARAMETER_TYPES(X) X(Float) X(Int) X(Bool) X(Trigger)
+enum class AnimatorParameterType { ENGINE_ANIMATOR_PARAMETER_TYPES(ENGINE_ENUMERATOR) };
+#define ENGINE_ANIMATOR_CONDITION_MODES(X) X(If) X(IfNot) X(Greater) X(Less) X(Equals) X(NotEqual)
+enum class AnimatorConditionMode { ENGINE_ANIMATOR_CONDITION_MODES(ENGINE_ENUMERATOR) };
+#define ENGINE_ANIMATOR_STATE_LOOPS(X) X(Clip) X(Loop) X(Once)
+enum class AnimatorStateLoop { ENGINE_ANIMATOR_STATE_LOOPS(ENGINE_ENUMERATOR) };
+#define ENGINE_ANIMATOR_UPDATE_MODES(X) X(Normal) X(UnscaledTime)
+enum class AnimatorUpdateMode { ENGINE_ANIMATOR_UPDATE_MODES(ENGINE_ENUMERATOR) };
 
 struct AnimatorCondition {
     std::string parameter;
@@ -239,14 +244,7 @@ private:
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::AnimatorParameterType, {engine::AnimatorParameterType::Float, "Float"},
-                  {engine::AnimatorParameterType::Int, "Int"}, {engine::AnimatorParameterType::Bool, "Bool"},
-                  {engine::AnimatorParameterType::Trigger, "Trigger"});
-ENGINE_ENUM_NAMES(engine::AnimatorConditionMode, {engine::AnimatorConditionMode::If, "If"},
-                  {engine::AnimatorConditionMode::IfNot, "IfNot"}, {engine::AnimatorConditionMode::Greater, "Greater"},
-                  {engine::AnimatorConditionMode::Less, "Less"}, {engine::AnimatorConditionMode::Equals, "Equals"},
-                  {engine::AnimatorConditionMode::NotEqual, "NotEqual"});
-ENGINE_ENUM_NAMES(engine::AnimatorStateLoop, {engine::AnimatorStateLoop::Clip, "Clip"},
-                  {engine::AnimatorStateLoop::Loop, "Loop"}, {engine::AnimatorStateLoop::Once, "Once"});
-ENGINE_ENUM_NAMES(engine::AnimatorUpdateMode, {engine::AnimatorUpdateMode::Normal, "Normal"},
-                  {engine::AnimatorUpdateMode::UnscaledTime, "UnscaledTime"});
+ENGINE_ENUM_NAMES_OF(engine::AnimatorParameterType, ENGINE_ANIMATOR_PARAMETER_TYPES);
+ENGINE_ENUM_NAMES_OF(engine::AnimatorConditionMode, ENGINE_ANIMATOR_CONDITION_MODES);
+ENGINE_ENUM_NAMES_OF(engine::AnimatorStateLoop, ENGINE_ANIMATOR_STATE_LOOPS);
+ENGINE_ENUM_NAMES_OF(engine::AnimatorUpdateMode, ENGINE_ANIMATOR_UPDATE_MODES);

@@ -5,18 +5,18 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
-enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+#define ENGINE_CAMERA_CLEAR_FLAGS(X) X(Skybox) X(SolidColor) X(Depth) X(Nothing)
+enum class CameraClearFlags { ENGINE_CAMERA_CLEAR_FLAGS(ENGINE_ENUMERATOR) };
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::CameraClearFlags, {engine::CameraClearFlags::Skybox, "Skybox"},
-                  {engine::CameraClearFlags::SolidColor, "SolidColor"}, {engine::CameraClearFlags::Depth, "Depth"},
-                  {engine::CameraClearFlags::Nothing, "Nothing"});
+ENGINE_ENUM_NAMES_OF(engine::CameraClearFlags, ENGINE_CAMERA_CLEAR_FLAGS);
 
 namespace engine {
 

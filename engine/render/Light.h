@@ -5,17 +5,18 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
-enum class LightType { Directional, Point, Spot };
+#define ENGINE_LIGHT_TYPES(X) X(Directional) X(Point) X(Spot)
+enum class LightType { ENGINE_LIGHT_TYPES(ENGINE_ENUMERATOR) };
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::LightType, {engine::LightType::Directional, "Directional"},
-                  {engine::LightType::Point, "Point"}, {engine::LightType::Spot, "Spot"});
+ENGINE_ENUM_NAMES_OF(engine::LightType, ENGINE_LIGHT_TYPES);
 
 namespace engine {
 

@@ -6,20 +6,28 @@
 #include <string_view>
 
 #include "engine/assets/Reflect.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
 // The shading programs the renderer knows.
-enum class Shader { Lit, Unlit, Transparent, UnlitTransparent, UI, UIGrey, UIBlur, Particle, Projector, Sky };
+#define ENGINE_SHADERS(X) \
+    X(Lit)                \
+    X(Unlit)              \
+    X(Transparent)        \
+    X(UnlitTransparent)   \
+    X(UI)                 \
+    X(UIGrey)             \
+    X(UIBlur)             \
+    X(Particle)           \
+    X(Projector)          \
+    X(Sky)
+enum class Shader { ENGINE_SHADERS(ENGINE_ENUMERATOR) };
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::Shader, {engine::Shader::Lit, "Lit"}, {engine::Shader::Unlit, "Unlit"},
-                  {engine::Shader::Transparent, "Transparent"}, {engine::Shader::UnlitTransparent, "UnlitTransparent"},
-                  {engine::Shader::UI, "UI"}, {engine::Shader::UIGrey, "UIGrey"}, {engine::Shader::UIBlur, "UIBlur"},
-                  {engine::Shader::Particle, "Particle"}, {engine::Shader::Projector, "Projector"},
-                  {engine::Shader::Sky, "Sky"});
+ENGINE_ENUM_NAMES_OF(engine::Shader, ENGINE_SHADERS);
 
 namespace engine {
 

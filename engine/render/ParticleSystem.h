@@ -5,21 +5,22 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 
 namespace engine {
 
-enum class ParticleSimulationSpace { Local, World };
-enum class ParticleShapeType { Cone, Sphere, Box };
+#define ENGINE_PARTICLE_SIMULATION_SPACES(X) X(Local) X(World)
+enum class ParticleSimulationSpace { ENGINE_PARTICLE_SIMULATION_SPACES(ENGINE_ENUMERATOR) };
+#define ENGINE_PARTICLE_SHAPE_TYPES(X) X(Cone) X(Sphere) X(Box)
+enum class ParticleShapeType { ENGINE_PARTICLE_SHAPE_TYPES(ENGINE_ENUMERATOR) };
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::ParticleSimulationSpace, {engine::ParticleSimulationSpace::Local, "Local"},
-                  {engine::ParticleSimulationSpace::World, "World"});
-ENGINE_ENUM_NAMES(engine::ParticleShapeType, {engine::ParticleShapeType::Cone, "Cone"},
-                  {engine::ParticleShapeType::Sphere, "Sphere"}, {engine::ParticleShapeType::Box, "Box"});
+ENGINE_ENUM_NAMES_OF(engine::ParticleSimulationSpace, ENGINE_PARTICLE_SIMULATION_SPACES);
+ENGINE_ENUM_NAMES_OF(engine::ParticleShapeType, ENGINE_PARTICLE_SHAPE_TYPES);
 
 namespace engine {
 

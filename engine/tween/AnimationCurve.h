@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/assets/Reflect.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -18,7 +19,8 @@ struct Keyframe {
 };
 
 // How tangents are made for keys given without them.
-enum class CurveInterpolation { Linear, Smooth, Constant };
+#define ENGINE_CURVE_INTERPOLATIONS(X) X(Linear) X(Smooth) X(Constant)
+enum class CurveInterpolation { ENGINE_CURVE_INTERPOLATIONS(ENGINE_ENUMERATOR) };
 
 // A value over time through keyframes, cubic Hermite between neighbouring keys, clamped outside the first and
 // last key. Serves as a custom ease, as the channels of animation clips and as shake envelopes.
@@ -68,5 +70,4 @@ struct FieldCodec<AnimationCurve> {
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::CurveInterpolation, {engine::CurveInterpolation::Linear, "Linear"},
-                  {engine::CurveInterpolation::Smooth, "Smooth"}, {engine::CurveInterpolation::Constant, "Constant"});
+ENGINE_ENUM_NAMES_OF(engine::CurveInterpolation, ENGINE_CURVE_INTERPOLATIONS);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 #include "engine/tween/TweenHandle.h"
 
@@ -12,7 +13,8 @@ class Transform;
 
 // How a rotation tween turns: the short way to the end orientation, or through the Euler angles as written
 // (so 0 to 360 on y is a full turn).
-enum class RotateMode { Fast, FastBeyond360 };
+#define ENGINE_ROTATE_MODES(X) X(Fast) X(FastBeyond360)
+enum class RotateMode { ENGINE_ROTATE_MODES(ENGINE_ENUMERATOR) };
 
 // Value animations of the current world. A tween runs from the value it finds when it starts (after its
 // delay) to `end` over `duration` seconds of scaled time, with the OutQuad ease unless told otherwise; see
@@ -64,5 +66,4 @@ public:
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::RotateMode, {engine::RotateMode::Fast, "Fast"},
-                  {engine::RotateMode::FastBeyond360, "FastBeyond360"});
+ENGINE_ENUM_NAMES_OF(engine::RotateMode, ENGINE_ROTATE_MODES);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/assets/Reflect.h"
+#include "engine/core/EnumNames.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -13,7 +13,8 @@ class Object;
 struct TweenState;
 
 // How a tween with several loops plays them: each from the start again, or back and forth.
-enum class LoopType { Restart, Yoyo };
+#define ENGINE_LOOP_TYPES(X) X(Restart) X(Yoyo)
+enum class LoopType { ENGINE_LOOP_TYPES(ENGINE_ENUMERATOR) };
 
 // Refers to one tween of the current world. Every operation on a tween that has completed or was killed
 // does nothing, so a handle may be kept and used after its tween is gone. Setters chain:
@@ -61,4 +62,4 @@ private:
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::LoopType, {engine::LoopType::Restart, "Restart"}, {engine::LoopType::Yoyo, "Yoyo"});
+ENGINE_ENUM_NAMES_OF(engine::LoopType, ENGINE_LOOP_TYPES);

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 
 namespace engine {
 
@@ -10,7 +11,8 @@ namespace engine {
 // sizes, so MinSize fits like PreferredSize.
 class ContentSizeFitter : public Behaviour {
 public:
-    enum class FitMode { Unconstrained, MinSize, PreferredSize };
+#define ENGINE_FIT_MODES(X) X(Unconstrained) X(MinSize) X(PreferredSize)
+    enum class FitMode { ENGINE_FIT_MODES(ENGINE_ENUMERATOR) };
 
     static void Reflect(Fields<ContentSizeFitter>& f);
 
@@ -20,7 +22,4 @@ public:
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::ContentSizeFitter::FitMode,
-                  {engine::ContentSizeFitter::FitMode::Unconstrained, "Unconstrained"},
-                  {engine::ContentSizeFitter::FitMode::MinSize, "MinSize"},
-                  {engine::ContentSizeFitter::FitMode::PreferredSize, "PreferredSize"});
+ENGINE_ENUM_NAMES_OF(engine::ContentSizeFitter::FitMode, ENGINE_FIT_MODES);

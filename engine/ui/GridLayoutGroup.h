@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {
@@ -7,10 +8,13 @@ namespace engine {
 // Children in cells of one size, filled row by row (or column by column) from a corner.
 class GridLayoutGroup : public LayoutGroup {
 public:
-    enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
-    enum class Axis { Horizontal, Vertical };
+#define ENGINE_GRID_CORNERS(X) X(UpperLeft) X(UpperRight) X(LowerLeft) X(LowerRight)
+    enum class Corner { ENGINE_GRID_CORNERS(ENGINE_ENUMERATOR) };
+#define ENGINE_GRID_AXES(X) X(Horizontal) X(Vertical)
+    enum class Axis { ENGINE_GRID_AXES(ENGINE_ENUMERATOR) };
     // Flexible fits as many cells along the start axis as the group's size allows.
-    enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+#define ENGINE_GRID_CONSTRAINTS(X) X(Flexible) X(FixedColumnCount) X(FixedRowCount)
+    enum class Constraint { ENGINE_GRID_CONSTRAINTS(ENGINE_ENUMERATOR) };
 
     static void Reflect(Fields<GridLayoutGroup>& f);
 
@@ -34,12 +38,6 @@ private:
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::GridLayoutGroup::Corner, {engine::GridLayoutGroup::Corner::UpperLeft, "UpperLeft"},
-                  {engine::GridLayoutGroup::Corner::UpperRight, "UpperRight"},
-                  {engine::GridLayoutGroup::Corner::LowerLeft, "LowerLeft"},
-                  {engine::GridLayoutGroup::Corner::LowerRight, "LowerRight"});
-ENGINE_ENUM_NAMES(engine::GridLayoutGroup::Axis, {engine::GridLayoutGroup::Axis::Horizontal, "Horizontal"},
-                  {engine::GridLayoutGroup::Axis::Vertical, "Vertical"});
-ENGINE_ENUM_NAMES(engine::GridLayoutGroup::Constraint, {engine::GridLayoutGroup::Constraint::Flexible, "Flexible"},
-                  {engine::GridLayoutGroup::Constraint::FixedColumnCount, "FixedColumnCount"},
-                  {engine::GridLayoutGroup::Constraint::FixedRowCount, "FixedRowCount"});
+ENGINE_ENUM_NAMES_OF(engine::GridLayoutGroup::Corner, ENGINE_GRID_CORNERS);
+ENGINE_ENUM_NAMES_OF(engine::GridLayoutGroup::Axis, ENGINE_GRID_AXES);
+ENGINE_ENUM_NAMES_OF(engine::GridLayoutGroup::Constraint, ENGINE_GRID_CONSTRAINTS);

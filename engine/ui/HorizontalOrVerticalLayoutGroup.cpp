@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Reflect.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/assets/Reflect.h"
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Rect.h"
 
@@ -19,10 +20,13 @@ class Sprite;
 // and Radial360 the edge 0 bottom, 1 left, 2 top, 3 right.
 class Image : public Graphic {
 public:
-    enum class Type { Simple, Sliced, Tiled, Filled };
-    enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+#define ENGINE_IMAGE_TYPES(X) X(Simple) X(Sliced) X(Tiled) X(Filled)
+    enum class Type { ENGINE_IMAGE_TYPES(ENGINE_ENUMERATOR) };
+#define ENGINE_IMAGE_FILL_METHODS(X) X(Horizontal) X(Vertical) X(Radial90) X(Radial180) X(Radial360)
+    enum class FillMethod { ENGINE_IMAGE_FILL_METHODS(ENGINE_ENUMERATOR) };
     // Shader variants of the interface: none, desaturated (locked items), blurred (behind pop-ups).
-    enum class MaterialKind { None, Grey, Blur };
+#define ENGINE_IMAGE_MATERIAL_KINDS(X) X(None) X(Grey) X(Blur)
+    enum class MaterialKind { ENGINE_IMAGE_MATERIAL_KINDS(ENGINE_ENUMERATOR) };
 
     static void Reflect(Fields<Image>& f);
 
@@ -48,11 +52,6 @@ public:
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::Image::Type, {engine::Image::Type::Simple, "Simple"}, {engine::Image::Type::Sliced, "Sliced"},
-                  {engine::Image::Type::Tiled, "Tiled"}, {engine::Image::Type::Filled, "Filled"});
-ENGINE_ENUM_NAMES(engine::Image::FillMethod, {engine::Image::FillMethod::Horizontal, "Horizontal"},
-                  {engine::Image::FillMethod::Vertical, "Vertical"}, {engine::Image::FillMethod::Radial90, "Radial90"},
-                  {engine::Image::FillMethod::Radial180, "Radial180"},
-                  {engine::Image::FillMethod::Radial360, "Radial360"});
-ENGINE_ENUM_NAMES(engine::Image::MaterialKind, {engine::Image::MaterialKind::None, "None"},
-                  {engine::Image::MaterialKind::Grey, "Grey"}, {engine::Image::MaterialKind::Blur, "Blur"});
+ENGINE_ENUM_NAMES_OF(engine::Image::Type, ENGINE_IMAGE_TYPES);
+ENGINE_ENUM_NAMES_OF(engine::Image::FillMethod, ENGINE_IMAGE_FILL_METHODS);
+ENGINE_ENUM_NAMES_OF(engine::Image::MaterialKind, ENGINE_IMAGE_MATERIAL_KINDS);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Callbacks.h"
 #include "engine/ui/Selectable.h"
 
@@ -16,7 +17,8 @@ class Text;
 class InputField : public Selectable {
 public:
     // Which characters the field takes; Password takes any and shows asterisks.
-    enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Password };
+#define ENGINE_INPUT_FIELD_CONTENT_TYPES(X) X(Standard) X(IntegerNumber) X(DecimalNumber) X(Alphanumeric) X(Password)
+    enum class ContentType { ENGINE_INPUT_FIELD_CONTENT_TYPES(ENGINE_ENUMERATOR) };
     class OnChangeEvent : public CallbackList<const std::string&> {};
     class SubmitEvent : public CallbackList<const std::string&> {};
 
@@ -62,8 +64,4 @@ private:
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::InputField::ContentType, {engine::InputField::ContentType::Standard, "Standard"},
-                  {engine::InputField::ContentType::IntegerNumber, "IntegerNumber"},
-                  {engine::InputField::ContentType::DecimalNumber, "DecimalNumber"},
-                  {engine::InputField::ContentType::Alphanumeric, "Alphanumeric"},
-                  {engine::InputField::ContentType::Password, "Password"});
+ENGINE_ENUM_NAMES_OF(engine::InputField::ContentType, ENGINE_INPUT_FIELD_CONTENT_TYPES);

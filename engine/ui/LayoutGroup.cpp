@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/ContentSizeFitter.h"

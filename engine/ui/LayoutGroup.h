@@ -8,6 +8,8 @@
 
 namespace engine {
 
+template <class T>
+class Fields;
 class RectTransform;
 
 // Space kept free inside a layout group's edges, in reference pixels.

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Callbacks.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Rect.h"
@@ -24,7 +25,8 @@ class ScrollRect : public Behaviour,
                    public IDragHandler,
                    public IEndDragHandler {
 public:
-    enum class MovementType { Unrestricted, Elastic, Clamped };
+#define ENGINE_SCROLL_RECT_MOVEMENT_TYPES(X) X(Unrestricted) X(Elastic) X(Clamped)
+    enum class MovementType { ENGINE_SCROLL_RECT_MOVEMENT_TYPES(ENGINE_ENUMERATOR) };
     class ScrollRectEvent : public CallbackList<Vector2> {};
 
     static void Reflect(Fields<ScrollRect>& f);
@@ -94,6 +96,4 @@ private:
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::ScrollRect::MovementType, {engine::ScrollRect::MovementType::Unrestricted, "Unrestricted"},
-                  {engine::ScrollRect::MovementType::Elastic, "Elastic"},
-                  {engine::ScrollRect::MovementType::Clamped, "Clamped"});
+ENGINE_ENUM_NAMES_OF(engine::ScrollRect::MovementType, ENGINE_SCROLL_RECT_MOVEMENT_TYPES);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Callbacks.h"
 #include "engine/ui/Selectable.h"
 
@@ -13,7 +14,8 @@ class Scrollbar : public Selectable,
                   public IDragHandler,
                   public IInitializePotentialDragHandler {
 public:
-    enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+#define ENGINE_SCROLLBAR_DIRECTIONS(X) X(LeftToRight) X(RightToLeft) X(BottomToTop) X(TopToBottom)
+    enum class Direction { ENGINE_SCROLLBAR_DIRECTIONS(ENGINE_ENUMERATOR) };
     class ScrollEvent : public CallbackList<float> {};
 
     static void Reflect(Fields<Scrollbar>& f);
@@ -49,7 +51,4 @@ private:
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::Scrollbar::Direction, {engine::Scrollbar::Direction::LeftToRight, "LeftToRight"},
-                  {engine::Scrollbar::Direction::RightToLeft, "RightToLeft"},
-                  {engine::Scrollbar::Direction::BottomToTop, "BottomToTop"},
-                  {engine::Scrollbar::Direction::TopToBottom, "TopToBottom"});
+ENGINE_ENUM_NAMES_OF(engine::Scrollbar::Direction, ENGINE_SCROLLBAR_DIRECTIONS);

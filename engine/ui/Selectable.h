@@ -4,6 +4,7 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {
@@ -40,7 +41,8 @@ class Selectable : public Behaviour,
                    public ISelectHandler,
                    public IDeselectHandler {
 public:
-    enum class Transition { None, ColorTint, SpriteSwap };
+#define ENGINE_SELECTABLE_TRANSITIONS(X) X(None) X(ColorTint) X(SpriteSwap)
+    enum class Transition { ENGINE_SELECTABLE_TRANSITIONS(ENGINE_ENUMERATOR) };
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
     static void Reflect(Fields<Selectable>& f);
@@ -92,6 +94,4 @@ private:
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::Selectable::Transition, {engine::Selectable::Transition::None, "None"},
-                  {engine::Selectable::Transition::ColorTint, "ColorTint"},
-                  {engine::Selectable::Transition::SpriteSwap, "SpriteSwap"});
+ENGINE_ENUM_NAMES_OF(engine::Selectable::Transition, ENGINE_SELECTABLE_TRANSITIONS);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
@@ -13,9 +14,12 @@ namespace engine {
 // runs() gives the styled pieces for drawing.
 class Text : public Graphic {
 public:
-    enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
-    enum class HorizontalWrapMode { Wrap, Overflow };
-    enum class VerticalWrapMode { Truncate, Overflow };
+#define ENGINE_TEXT_FONT_STYLES(X) X(Normal) X(Bold) X(Italic) X(BoldAndItalic)
+    enum class FontStyle { ENGINE_TEXT_FONT_STYLES(ENGINE_ENUMERATOR) };
+#define ENGINE_TEXT_HORIZONTAL_WRAP_MODES(X) X(Wrap) X(Overflow)
+    enum class HorizontalWrapMode { ENGINE_TEXT_HORIZONTAL_WRAP_MODES(ENGINE_ENUMERATOR) };
+#define ENGINE_TEXT_VERTICAL_WRAP_MODES(X) X(Truncate) X(Overflow)
+    enum class VerticalWrapMode { ENGINE_TEXT_VERTICAL_WRAP_MODES(ENGINE_ENUMERATOR) };
 
     static void Reflect(Fields<Text>& f);
 
@@ -49,10 +53,6 @@ private:
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::Text::FontStyle, {engine::Text::FontStyle::Normal, "Normal"},
-                  {engine::Text::FontStyle::Bold, "Bold"}, {engine::Text::FontStyle::Italic, "Italic"},
-                  {engine::Text::FontStyle::BoldAndItalic, "BoldAndItalic"});
-ENGINE_ENUM_NAMES(engine::Text::HorizontalWrapMode, {engine::Text::HorizontalWrapMode::Wrap, "Wrap"},
-                  {engine::Text::HorizontalWrapMode::Overflow, "Overflow"});
-ENGINE_ENUM_NAMES(engine::Text::VerticalWrapMode, {engine::Text::VerticalWrapMode::Truncate, "Truncate"},
-                  {engine::Text::VerticalWrapMode::Overflow, "Overflow"});
+ENGINE_ENUM_NAMES_OF(engine::Text::FontStyle, ENGINE_TEXT_FONT_STYLES);
+ENGINE_ENUM_NAMES_OF(engine::Text::HorizontalWrapMode, ENGINE_TEXT_HORIZONTAL_WRAP_MODES);
+ENGINE_ENUM_NAMES_OF(engine::Text::VerticalWrapMode, ENGINE_TEXT_VERTICAL_WRAP_MODES);

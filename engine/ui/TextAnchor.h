@@ -1,17 +1,17 @@
 #pragma once
 
-#include "engine/assets/Reflect.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
 // Where content sits inside a rectangle: text in its box, children in a layout group.
 // clang-format off
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
-};
+#define ENGINE_TEXT_ANCHORS(X)                   \
+    X(UpperLeft) X(UpperCenter) X(UpperRight)    \
+    X(MiddleLeft) X(MiddleCenter) X(MiddleRight) \
+    X(LowerLeft) X(LowerCenter) X(LowerRight)
+enum class TextAnchor { ENGINE_TEXT_ANCHORS(ENGINE_ENUMERATOR) };
 // clang-format on
 
 // The anchor as fractions of the rectangle: x 0 left .. 1 right, y 0 bottom .. 1 top.
@@ -22,8 +22,4 @@ inline Vector2 AnchorFraction(TextAnchor a) {
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::TextAnchor, {engine::TextAnchor::UpperLeft, "UpperLeft"},
-                  {engine::TextAnchor::UpperCenter, "UpperCenter"}, {engine::TextAnchor::UpperRight, "UpperRight"},
-                  {engine::TextAnchor::MiddleLeft, "MiddleLeft"}, {engine::TextAnchor::MiddleCenter, "MiddleCenter"},
-                  {engine::TextAnchor::MiddleRight, "MiddleRight"}, {engine::TextAnchor::LowerLeft, "LowerLeft"},
-                  {engine::TextAnchor::LowerCenter, "LowerCenter"}, {engine::TextAnchor::LowerRight, "LowerRight"});
+ENGINE_ENUM_NAMES_OF(engine::TextAnchor, ENGINE_TEXT_ANCHORS);

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "engine/assets/Reflect.h"
+#include "engine/core/EnumNames.h"
 
 namespace cargame {
 
 // Which rewarded-video provider the game uses.
-enum class AdsType : int {
-    Alternate = 0,  // a second provider, for which the game has no implementation
-    Primary = 1,
-    None = 2,
-};
+#define CARGAME_ADS_TYPES(X)                                                          \
+    X(Alternate, 0) /* a second provider, for which the game has no implementation */ \
+    X(Primary, 1)                                                                     \
+    X(None, 2)
+enum class AdsType : int { CARGAME_ADS_TYPES(ENGINE_ENUMERATOR) };
 
 }  // namespace cargame
 
-ENGINE_ENUM_NAMES(cargame::AdsType, {cargame::AdsType::Alternate, "Alternate"}, {cargame::AdsType::Primary, "Primary"},
-                  {cargame::AdsType::None, "None"});
+ENGINE_ENUM_NAMES_OF(cargame::AdsType, CARGAME_ADS_TYPES);

@@ -1,584 +1,428 @@
 #pragma once
 
 // Every enumeration shared by the game database rows and the rest of the game. The value names are stored
-// and sent as text (item ids, scene names, template names, product ids), so each enum has exactly one name
-// table below and all text conversions go through it (engine::EnumToName / engine::EnumFromName).
+// and sent as text (item ids, scene names, template names, product ids), and the values are stored in save
+// files, so each enum is written once, as a value list with explicit values; the list gives both the enum and
+// its one name table (engine/core/EnumNames.h), and all text conversions go through that table
+// (engine::EnumToName / engine::EnumFromName).
 
 #include <cstdint>
 
-#include "engine/assets/Reflect.h"
+#include "engine/core/EnumNames.h"
 
 namespace cargame {
 
 // Bars of the garage's attribute panel; COUNT is the number of attributes.
-enum class CarAttributeID : std::int32_t {
-    POWER = 0,
-    WEIGHT = 1,
-    SPEED = 2,
-    NITRO = 3,
-    HANDLING = 4,
-    COUNT = 5,
-};
+#define CARGAME_CAR_ATTRIBUTE_IDS(X) \
+    X(POWER, 0)                      \
+    X(WEIGHT, 1)                     \
+    X(SPEED, 2)                      \
+    X(NITRO, 3)                      \
+    X(HANDLING, 4)                   \
+    X(COUNT, 5)
+enum class CarAttributeID : std::int32_t { CARGAME_CAR_ATTRIBUTE_IDS(ENGINE_ENUMERATOR) };
 
 // Cars in garage order; Count is the number of cars.
-enum class CarID : std::int32_t {
-    XIEYANG = 0,
-    DIBIAOZUIQIANG = 1,
-    ZHUIBU = 2,
-    YUANLIANG = 3,
-    QILINGNIANDAI = 4,
-    QIJI = 5,
-    XUANFENG = 6,
-    ZHONGXINGTIDAO = 7,
-    YEREN = 8,
-    HUOJIAN = 9,
-    BENMA = 10,
-    FUKUA = 11,
-    RAP = 12,
-    TIEDIFEIXING = 13,
-    YALUJI = 14,
-    Count = 15,
-};
+#define CARGAME_CAR_IDS(X) \
+    X(XIEYANG, 0)          \
+    X(DIBIAOZUIQIANG, 1)   \
+    X(ZHUIBU, 2)           \
+    X(YUANLIANG, 3)        \
+    X(QILINGNIANDAI, 4)    \
+    X(QIJI, 5)             \
+    X(XUANFENG, 6)         \
+    X(ZHONGXINGTIDAO, 7)   \
+    X(YEREN, 8)            \
+    X(HUOJIAN, 9)          \
+    X(BENMA, 10)           \
+    X(FUKUA, 11)           \
+    X(RAP, 12)             \
+    X(TIEDIFEIXING, 13)    \
+    X(YALUJI, 14)          \
+    X(Count, 15)
+enum class CarID : std::int32_t { CARGAME_CAR_IDS(ENGINE_ENUMERATOR) };
 
 // Chest kinds; NONE marks an empty chest slot.
-enum class ChestID : std::int32_t {
-    NONE = 0,
-    FREE = 1,
-    DAILY = 2,
-    SILVER = 3,
-    GOLD = 4,
-    EPIC = 5,
-    LEGEND = 6,
-    RAINBOW = 7,
-};
+#define CARGAME_CHEST_IDS(X) \
+    X(NONE, 0)               \
+    X(FREE, 1)               \
+    X(DAILY, 2)              \
+    X(SILVER, 3)             \
+    X(GOLD, 4)               \
+    X(EPIC, 5)               \
+    X(LEGEND, 6)             \
+    X(RAINBOW, 7)
+enum class ChestID : std::int32_t { CARGAME_CHEST_IDS(ENGINE_ENUMERATOR) };
 
 // MONEY is real money (never held); POWER is energy; CUP measures rank.
-enum class CurrencyID : std::int32_t {
-    COIN = 0,
-    GEM = 1,
-    MONEY = 2,
-    POWER = 3,
-    CUP = 4,
-};
+#define CARGAME_CURRENCY_IDS(X) \
+    X(COIN, 0)                  \
+    X(GEM, 1)                   \
+    X(MONEY, 2)                 \
+    X(POWER, 3)                 \
+    X(CUP, 4)
+enum class CurrencyID : std::int32_t { CARGAME_CURRENCY_IDS(ENGINE_ENUMERATOR) };
 
 // Quality colour shown with a reward.
-enum class ItemQualityID : std::int32_t {
-    GREEN = 0,
-    BLUE = 1,
-    PURPLE = 2,
-};
+#define CARGAME_ITEM_QUALITY_IDS(X) \
+    X(GREEN, 0)                     \
+    X(BLUE, 1)                      \
+    X(PURPLE, 2)
+enum class ItemQualityID : std::int32_t { CARGAME_ITEM_QUALITY_IDS(ENGINE_ENUMERATOR) };
 
 // Kind of a reward or of shop goods; selects the enum an itemID names.
-enum class ItemType : std::int32_t {
-    Prop = 0,
-    Car = 1,
-    Currency = 2,
-    CarFragment = 3,
-    Chest = 4,
-};
+#define CARGAME_ITEM_TYPES(X) \
+    X(Prop, 0)                \
+    X(Car, 1)                 \
+    X(Currency, 2)            \
+    X(CarFragment, 3)         \
+    X(Chest, 4)
+enum class ItemType : std::int32_t { CARGAME_ITEM_TYPES(ENGINE_ENUMERATOR) };
 
 // Pages of the loading-screen guide.
-enum class LoadingGuideID : std::int32_t {
-    Boost = 0,
-    ChangeLane = 1,
-    AirTricks = 2,
-    Count = 3,
-};
+#define CARGAME_LOADING_GUIDE_IDS(X) \
+    X(Boost, 0)                      \
+    X(ChangeLane, 1)                 \
+    X(AirTricks, 2)                  \
+    X(Count, 3)
+enum class LoadingGuideID : std::int32_t { CARGAME_LOADING_GUIDE_IDS(ENGINE_ENUMERATOR) };
 
 // Daily missions reset each day; growth missions run for the whole game.
-enum class MissionGroup : std::int32_t {
-    Daily = 0,
-    Grow = 1,
-};
+#define CARGAME_MISSION_GROUPS(X) \
+    X(Daily, 0)                   \
+    X(Grow, 1)
+enum class MissionGroup : std::int32_t { CARGAME_MISSION_GROUPS(ENGINE_ENUMERATOR) };
 
 // Mission types; 5 and 12 are unused.
-enum class MissionTypeID : std::int32_t {
-    None = -1,
-    Daily_Finish = 0,
-    Daily_Upgrade = 1,
-    Daily_First = 2,
-    Daily_Cup = 3,
-    Daily_Chest = 4,
-    Total_Finish = 6,
-    Total_First = 7,
-    Total_GoldChest = 8,
-    Total_EpicChest = 9,
-    Total_LegendChest = 10,
-    Total_RainbowChest = 11,
-    Total_Cars = 13,
-    All_Rank = 14,
-    Five_LevelCarsCount = 15,
-    Ten_LevelCarsCount = 16,
-    Fifteen_LevelCarsCount = 17,
-    Twenty_LevelCarsCount = 18,
-};
+#define CARGAME_MISSION_TYPE_IDS(X) \
+    X(None, -1)                     \
+    X(Daily_Finish, 0)              \
+    X(Daily_Upgrade, 1)             \
+    X(Daily_First, 2)               \
+    X(Daily_Cup, 3)                 \
+    X(Daily_Chest, 4)               \
+    X(Total_Finish, 6)              \
+    X(Total_First, 7)               \
+    X(Total_GoldChest, 8)           \
+    X(Total_EpicChest, 9)           \
+    X(Total_LegendChest, 10)        \
+    X(Total_RainbowChest, 11)       \
+    X(Total_Cars, 13)               \
+    X(All_Rank, 14)                 \
+    X(Five_LevelCarsCount, 15)      \
+    X(Ten_LevelCarsCount, 16)       \
+    X(Fifteen_LevelCarsCount, 17)   \
+    X(Twenty_LevelCarsCount, 18)
+enum class MissionTypeID : std::int32_t { CARGAME_MISSION_TYPE_IDS(ENGINE_ENUMERATOR) };
 
 // Rank ladder; a higher value is a higher rank. Count is the number of values.
-enum class RankID : std::int32_t {
-    NONE = 0,
-    BRONZEi = 1,
-    BRONZEii = 2,
-    BRONZEiii = 3,
-    SILVERi = 4,
-    SILVERii = 5,
-    SILVERiii = 6,
-    GOLDi = 7,
-    GOLDii = 8,
-    GOLDiii = 9,
-    DIAMONDi = 10,
-    DIAMONDii = 11,
-    DIAMONDiii = 12,
-    PLATINUMi = 13,
-    PLATINUMii = 14,
-    PLATINUMiii = 15,
-    MASTERi = 16,
-    MASTERii = 17,
-    MASTERiii = 18,
-    CHAMPIONi = 19,
-    CHAMPIONii = 20,
-    CHAMPIONiii = 21,
-    LEGENDARYi = 22,
-    LEGENDARYii = 23,
-    LEGENDARYiii = 24,
-    LEGENDARYiv = 25,
-    LEGENDARYv = 26,
-    Count = 27,
-};
+#define CARGAME_RANK_IDS(X) \
+    X(NONE, 0)              \
+    X(BRONZEi, 1)           \
+    X(BRONZEii, 2)          \
+    X(BRONZEiii, 3)         \
+    X(SILVERi, 4)           \
+    X(SILVERii, 5)          \
+    X(SILVERiii, 6)         \
+    X(GOLDi, 7)             \
+    X(GOLDii, 8)            \
+    X(GOLDiii, 9)           \
+    X(DIAMONDi, 10)         \
+    X(DIAMONDii, 11)        \
+    X(DIAMONDiii, 12)       \
+    X(PLATINUMi, 13)        \
+    X(PLATINUMii, 14)       \
+    X(PLATINUMiii, 15)      \
+    X(MASTERi, 16)          \
+    X(MASTERii, 17)         \
+    X(MASTERiii, 18)        \
+    X(CHAMPIONi, 19)        \
+    X(CHAMPIONii, 20)       \
+    X(CHAMPIONiii, 21)      \
+    X(LEGENDARYi, 22)       \
+    X(LEGENDARYii, 23)      \
+    X(LEGENDARYiii, 24)     \
+    X(LEGENDARYiv, 25)      \
+    X(LEGENDARYv, 26)       \
+    X(Count, 27)
+enum class RankID : std::int32_t { CARGAME_RANK_IDS(ENGINE_ENUMERATOR) };
 
 // Kinds of road chunk a track is assembled from; COUNT is the number of kinds.
-enum class RoadChunkID : std::int32_t {
-    GENERAL = 0,
-    PROP = 1,
-    SLOPE = 2,
-    COMBINE = 3,
-    ONDULE = 4,
-    BLOCK = 5,
-    BARRICADE = 6,
-    MOBILITY = 7,
-    COUNT = 8,
-};
+#define CARGAME_ROAD_CHUNK_IDS(X) \
+    X(GENERAL, 0)                 \
+    X(PROP, 1)                    \
+    X(SLOPE, 2)                   \
+    X(COMBINE, 3)                 \
+    X(ONDULE, 4)                  \
+    X(BLOCK, 5)                   \
+    X(BARRICADE, 6)               \
+    X(MOBILITY, 7)                \
+    X(COUNT, 8)
+enum class RoadChunkID : std::int32_t { CARGAME_ROAD_CHUNK_IDS(ENGINE_ENUMERATOR) };
 
 // Scenes; a value name is the scene's name.
-enum class SceneID : std::int32_t {
-    SCENE_1 = 0,
-    SCENE_2 = 1,
-    SCENE_3 = 2,
-    Count = 3,
-};
+#define CARGAME_SCENE_IDS(X) \
+    X(SCENE_1, 0)            \
+    X(SCENE_2, 1)            \
+    X(SCENE_3, 2)            \
+    X(Count, 3)
+enum class SceneID : std::int32_t { CARGAME_SCENE_IDS(ENGINE_ENUMERATOR) };
 
 // Shop tabs.
-enum class ShopID : std::int32_t {
-    CHEST = 0,
-    GEM = 1,
-    COIN = 2,
-    POWER = 3,
-    Count = 4,
-};
+#define CARGAME_SHOP_IDS(X) \
+    X(CHEST, 0)             \
+    X(GEM, 1)               \
+    X(COIN, 2)              \
+    X(POWER, 3)             \
+    X(Count, 4)
+enum class ShopID : std::int32_t { CARGAME_SHOP_IDS(ENGINE_ENUMERATOR) };
 
 // The player's counters; the Daily* ones (and DailyRacingCount) reset at the day roll-over.
-enum class StatisticsID : std::int32_t {
-    None = -1,
-    DailyFinishCount = 0,
-    DailyUpgradeCount = 1,
-    DailyRankFirstCount = 2,
-    DailyCupCount = 3,
-    DailyChestCount = 4,
-    TotalFinishCount = 5,
-    TotalRankFirstCount = 6,
-    TotalGoldChestCount = 7,
-    TotalEpicChestCount = 8,
-    TotalLegendChestCount = 9,
-    TotalRainbowChestCount = 10,
-    TotalCarsCount = 11,
-    AllRank = 12,
-    FiveLevelCarsCount = 13,
-    TenLevelCarsCount = 14,
-    FifteenLevelCarsCount = 15,
-    TwentyLevelCarsCount = 16,
-    DailyRacingCount = 17,
-};
+#define CARGAME_STATISTICS_IDS(X) \
+    X(None, -1)                   \
+    X(DailyFinishCount, 0)        \
+    X(DailyUpgradeCount, 1)       \
+    X(DailyRankFirstCount, 2)     \
+    X(DailyCupCount, 3)           \
+    X(DailyChestCount, 4)         \
+    X(TotalFinishCount, 5)        \
+    X(TotalRankFirstCount, 6)     \
+    X(TotalGoldChestCount, 7)     \
+    X(TotalEpicChestCount, 8)     \
+    X(TotalLegendChestCount, 9)   \
+    X(TotalRainbowChestCount, 10) \
+    X(TotalCarsCount, 11)         \
+    X(AllRank, 12)                \
+    X(FiveLevelCarsCount, 13)     \
+    X(TenLevelCarsCount, 14)      \
+    X(FifteenLevelCarsCount, 15)  \
+    X(TwentyLevelCarsCount, 16)   \
+    X(DailyRacingCount, 17)
+enum class StatisticsID : std::int32_t { CARGAME_STATISTICS_IDS(ENGINE_ENUMERATOR) };
 
 // Language of the string table.
-enum class LanguageType : std::int32_t {
-    Chinese = 0,
-    English = 1,
-};
+#define CARGAME_LANGUAGE_TYPES(X) \
+    X(Chinese, 0)                 \
+    X(English, 1)
+enum class LanguageType : std::int32_t { CARGAME_LANGUAGE_TYPES(ENGINE_ENUMERATOR) };
 
 // Whether the game talks to the server.
-enum class NetType : std::int32_t {
-    Online = 0,
-    Offline = 1,
-};
+#define CARGAME_NET_TYPES(X) \
+    X(Online, 0)             \
+    X(Offline, 1)
+enum class NetType : std::int32_t { CARGAME_NET_TYPES(ENGINE_ENUMERATOR) };
 
 // Keys of the localised string table; a key's value is its index in the table. Car and shop item names double as
 // race template names and product identifiers, so the spelling is part of the content (including CHEST_LEGENDAY).
-enum class STR : std::int32_t {
-    NONE = 0,
-    CURRENCY_COIN = 1,
-    CURRENCY_GEM = 2,
-    CURRENCY_MONEY = 3,
-    CURRENCY_POWER = 4,
-    CURRENCY_CUP = 5,
-    TIME_HOUR = 6,
-    TIME_MINUTE = 7,
-    TIME_SECOND = 8,
-    Car01 = 9,
-    Car02 = 10,
-    Car03 = 11,
-    Car04 = 12,
-    Car05 = 13,
-    Car06 = 14,
-    Car07 = 15,
-    Car08 = 16,
-    Car09 = 17,
-    Car10 = 18,
-    Car11 = 19,
-    Car12 = 20,
-    Car13 = 21,
-    Car14 = 22,
-    Car15 = 23,
-    POWER = 24,
-    WEIGHT = 25,
-    SPEED = 26,
-    NITRO = 27,
-    HANDLING = 28,
-    BRONZEi = 29,
-    BRONZEii = 30,
-    BRONZEiii = 31,
-    SILVERi = 32,
-    SILVERii = 33,
-    SILVERiii = 34,
-    GOLDi = 35,
-    GOLDii = 36,
-    GOLDiii = 37,
-    DIAMONDi = 38,
-    DIAMONDii = 39,
-    DIAMONDiii = 40,
-    PLATINUMi = 41,
-    PLATINUMii = 42,
-    PLATINUMiii = 43,
-    MASTERi = 44,
-    MASTERii = 45,
-    MASTERiii = 46,
-    CHAMPIONi = 47,
-    CHAMPIONii = 48,
-    CHAMPIONiii = 49,
-    LEGENDARYi = 50,
-    LEGENDARYii = 51,
-    LEGENDARYiii = 52,
-    LEGENDARYiv = 53,
-    LEGENDARYv = 54,
-    RANK_TITLE = 55,
-    NUMBER_ONE = 56,
-    NUMBER_TWO = 57,
-    NUMBER_THREE = 58,
-    NUMBER_FOUR = 59,
-    TOGGLE_SHOP = 60,
-    TOGGLE_GARAGE = 61,
-    TOGGLE_EVENTS = 62,
-    TOGGLE_PLAY = 63,
-    CHEST_FREE = 64,
-    CHEST_SILVER = 65,
-    CHEST_GOLD = 66,
-    CHEST_EPIC = 67,
-    CHEST_LEGENDAY = 68,
-    CHEST_RAINBOW = 69,
-    CHEST_RACER = 70,
-    NEXT_IN = 71,
-    OPEN_NOW = 72,
-    GOT = 73,
-    BACK = 74,
-    USE = 75,
-    EQUIPPED = 76,
-    LOADING = 77,
-    BOOST = 78,
-    AERIAL_TRICK = 79,
-    CHANGE_LANES = 80,
-    OK = 81,
-    FINISH = 82,
-    CHEST_SLOT = 83,
-    PART = 84,
-    CUP = 85,
-    NEXT_RANK = 86,
-    LEVEL = 87,
-    UPGRADE = 88,
-    CHARLEVEL = 89,
-    LEVEL_MAX = 90,
-    INSUFFICIENT_ENERGY = 91,
-    UNLOCKCAR = 92,
-    RANK = 93,
-    COLLECT = 94,
-    RANK_NONE = 95,
-    INSUFFICIENT_GEM = 96,
-    CANCEL = 97,
-    WATCHVIDEO = 98,
-    SKIP1H = 99,
-    SPEEDUP = 100,
-    QUICKOPEN = 101,
-    LOADING_GUIDE_CHANGE_LANE = 102,
-    LOADING_GUIDE_AIR_TRICKS = 103,
-    LOADING_GUIDE_BOOST = 104,
-    TOGGLE_CHEST = 105,
-    TOGGLE_DIAMONDS = 106,
-    TOGGLE_COIN = 107,
-    TOGGLE_ENERGY = 108,
-    TOGGLE_RANK = 109,
-    SHOP = 110,
-    SMALLCOINS = 111,
-    MEDIUMCOINS = 112,
-    BIGCOINS = 113,
-    SUPERCOINS = 114,
-    HUGECOINS = 115,
-    MEDIUMGEMS = 116,
-    BIGGEMS = 117,
-    SUPERGEMS = 118,
-    HUGEGEMS = 119,
-    ULTIMATEGEMS = 120,
-    SMALLENERGY = 121,
-    BIGENERGY = 122,
-    INFINITEENERGY = 123,
-    SEARCHING_OPPONENT = 124,
-    GAME_START = 125,
-    PURCHASE_SUCCESS = 126,
-    PLEASE_ENTER_THE_NICKNAME = 127,
-    PLEASE_ENTER_LIMIT = 128,
-    PLAYERS = 129,
-    REWARD = 130,
-    TIP_CHEST = 131,
-    TIP_FREE = 132,
-    TIP_ENERGY = 133,
-    TIP_TITLE = 134,
-    GUIDE_HI = 135,
-    GUIDE_ENTERNAME = 136,
-    GUIDE_NEXT = 137,
-    GUIDE_SWITCH = 138,
-    GUIDE_BOOST = 139,
-    GUIDE_FINISH_ENTER = 140,
-    GUIDE_GOOD_WORK = 141,
-    GUIDE_ASK = 142,
-    GUIDE_INTRO = 143,
-    GUIDE_NITRO = 144,
-    GET_CHEST = 145,
-    CONGRATULATIONS = 146,
-    DAILY_FINISH_DESC = 147,
-    DAILY_UPGRADE_DESC = 148,
-    DAILY_FIRST_DESC = 149,
-    DAILY_CUP_DESC = 150,
-    DAILY_CHEST_DESC = 151,
-    TOTAL_FINISH_DESC = 152,
-    TOTAL_FIRST_DESC = 153,
-    TOTAL_GOLDCHEST_DESC = 154,
-    TOTAL_EPICCHEST_DESC = 155,
-    TOTAL_LEGENDCHEST_DESC = 156,
-    TOTAL_RAINBOWCHEST_DESC = 157,
-    TOTAL_CARS_DESC = 158,
-    ALL_RANK_DESC = 159,
-    FIVE_LEVEL_CARS_COUNT_DESC = 160,
-    TEN_LEVEL_CARS_COUNT_DESC = 161,
-    FIFTEEN_LEVEL_CARS_COUNT_DESC = 162,
-    TWENTY_LEVEL_CARS_COUNT_DESC = 163,
-    TASK = 164,
-    TASK_DAILY = 165,
-    TASK_GROWTH = 166,
-    LOGIN_AWARD = 167,
-    DAY1 = 168,
-    DAY2 = 169,
-    DAY3 = 170,
-    DAY4 = 171,
-    DAY5 = 172,
-    DAY6 = 173,
-    DAY7 = 174,
-    SIGN = 175,
-    PURCHASE_FAILURE = 176,
-    GET_PRICE = 177,
-    STAFF = 178,
-    PROGRESS = 179,
-    SAVE_RESET = 180,
-    LOTTERY_READY = 181,
-    RACES_TO_LOTTERY = 182,
-    TAP_TO_CONTINUE = 183,
-};
+#define CARGAME_STR_KEYS(X)               \
+    X(NONE, 0)                            \
+    X(CURRENCY_COIN, 1)                   \
+    X(CURRENCY_GEM, 2)                    \
+    X(CURRENCY_MONEY, 3)                  \
+    X(CURRENCY_POWER, 4)                  \
+    X(CURRENCY_CUP, 5)                    \
+    X(TIME_HOUR, 6)                       \
+    X(TIME_MINUTE, 7)                     \
+    X(TIME_SECOND, 8)                     \
+    X(Car01, 9)                           \
+    X(Car02, 10)                          \
+    X(Car03, 11)                          \
+    X(Car04, 12)                          \
+    X(Car05, 13)                          \
+    X(Car06, 14)                          \
+    X(Car07, 15)                          \
+    X(Car08, 16)                          \
+    X(Car09, 17)                          \
+    X(Car10, 18)                          \
+    X(Car11, 19)                          \
+    X(Car12, 20)                          \
+    X(Car13, 21)                          \
+    X(Car14, 22)                          \
+    X(Car15, 23)                          \
+    X(POWER, 24)                          \
+    X(WEIGHT, 25)                         \
+    X(SPEED, 26)                          \
+    X(NITRO, 27)                          \
+    X(HANDLING, 28)                       \
+    X(BRONZEi, 29)                        \
+    X(BRONZEii, 30)                       \
+    X(BRONZEiii, 31)                      \
+    X(SILVERi, 32)                        \
+    X(SILVERii, 33)                       \
+    X(SILVERiii, 34)                      \
+    X(GOLDi, 35)                          \
+    X(GOLDii, 36)                         \
+    X(GOLDiii, 37)                        \
+    X(DIAMONDi, 38)                       \
+    X(DIAMONDii, 39)                      \
+    X(DIAMONDiii, 40)                     \
+    X(PLATINUMi, 41)                      \
+    X(PLATINUMii, 42)                     \
+    X(PLATINUMiii, 43)                    \
+    X(MASTERi, 44)                        \
+    X(MASTERii, 45)                       \
+    X(MASTERiii, 46)                      \
+    X(CHAMPIONi, 47)                      \
+    X(CHAMPIONii, 48)                     \
+    X(CHAMPIONiii, 49)                    \
+    X(LEGENDARYi, 50)                     \
+    X(LEGENDARYii, 51)                    \
+    X(LEGENDARYiii, 52)                   \
+    X(LEGENDARYiv, 53)                    \
+    X(LEGENDARYv, 54)                     \
+    X(RANK_TITLE, 55)                     \
+    X(NUMBER_ONE, 56)                     \
+    X(NUMBER_TWO, 57)                     \
+    X(NUMBER_THREE, 58)                   \
+    X(NUMBER_FOUR, 59)                    \
+    X(TOGGLE_SHOP, 60)                    \
+    X(TOGGLE_GARAGE, 61)                  \
+    X(TOGGLE_EVENTS, 62)                  \
+    X(TOGGLE_PLAY, 63)                    \
+    X(CHEST_FREE, 64)                     \
+    X(CHEST_SILVER, 65)                   \
+    X(CHEST_GOLD, 66)                     \
+    X(CHEST_EPIC, 67)                     \
+    X(CHEST_LEGENDAY, 68)                 \
+    X(CHEST_RAINBOW, 69)                  \
+    X(CHEST_RACER, 70)                    \
+    X(NEXT_IN, 71)                        \
+    X(OPEN_NOW, 72)                       \
+    X(GOT, 73)                            \
+    X(BACK, 74)                           \
+    X(USE, 75)                            \
+    X(EQUIPPED, 76)                       \
+    X(LOADING, 77)                        \
+    X(BOOST, 78)                          \
+    X(AERIAL_TRICK, 79)                   \
+    X(CHANGE_LANES, 80)                   \
+    X(OK, 81)                             \
+    X(FINISH, 82)                         \
+    X(CHEST_SLOT, 83)                     \
+    X(PART, 84)                           \
+    X(CUP, 85)                            \
+    X(NEXT_RANK, 86)                      \
+    X(LEVEL, 87)                          \
+    X(UPGRADE, 88)                        \
+    X(CHARLEVEL, 89)                      \
+    X(LEVEL_MAX, 90)                      \
+    X(INSUFFICIENT_ENERGY, 91)            \
+    X(UNLOCKCAR, 92)                      \
+    X(RANK, 93)                           \
+    X(COLLECT, 94)                        \
+    X(RANK_NONE, 95)                      \
+    X(INSUFFICIENT_GEM, 96)               \
+    X(CANCEL, 97)                         \
+    X(WATCHVIDEO, 98)                     \
+    X(SKIP1H, 99)                         \
+    X(SPEEDUP, 100)                       \
+    X(QUICKOPEN, 101)                     \
+    X(LOADING_GUIDE_CHANGE_LANE, 102)     \
+    X(LOADING_GUIDE_AIR_TRICKS, 103)      \
+    X(LOADING_GUIDE_BOOST, 104)           \
+    X(TOGGLE_CHEST, 105)                  \
+    X(TOGGLE_DIAMONDS, 106)               \
+    X(TOGGLE_COIN, 107)                   \
+    X(TOGGLE_ENERGY, 108)                 \
+    X(TOGGLE_RANK, 109)                   \
+    X(SHOP, 110)                          \
+    X(SMALLCOINS, 111)                    \
+    X(MEDIUMCOINS, 112)                   \
+    X(BIGCOINS, 113)                      \
+    X(SUPERCOINS, 114)                    \
+    X(HUGECOINS, 115)                     \
+    X(MEDIUMGEMS, 116)                    \
+    X(BIGGEMS, 117)                       \
+    X(SUPERGEMS, 118)                     \
+    X(HUGEGEMS, 119)                      \
+    X(ULTIMATEGEMS, 120)                  \
+    X(SMALLENERGY, 121)                   \
+    X(BIGENERGY, 122)                     \
+    X(INFINITEENERGY, 123)                \
+    X(SEARCHING_OPPONENT, 124)            \
+    X(GAME_START, 125)                    \
+    X(PURCHASE_SUCCESS, 126)              \
+    X(PLEASE_ENTER_THE_NICKNAME, 127)     \
+    X(PLEASE_ENTER_LIMIT, 128)            \
+    X(PLAYERS, 129)                       \
+    X(REWARD, 130)                        \
+    X(TIP_CHEST, 131)                     \
+    X(TIP_FREE, 132)                      \
+    X(TIP_ENERGY, 133)                    \
+    X(TIP_TITLE, 134)                     \
+    X(GUIDE_HI, 135)                      \
+    X(GUIDE_ENTERNAME, 136)               \
+    X(GUIDE_NEXT, 137)                    \
+    X(GUIDE_SWITCH, 138)                  \
+    X(GUIDE_BOOST, 139)                   \
+    X(GUIDE_FINISH_ENTER, 140)            \
+    X(GUIDE_GOOD_WORK, 141)               \
+    X(GUIDE_ASK, 142)                     \
+    X(GUIDE_INTRO, 143)                   \
+    X(GUIDE_NITRO, 144)                   \
+    X(GET_CHEST, 145)                     \
+    X(CONGRATULATIONS, 146)               \
+    X(DAILY_FINISH_DESC, 147)             \
+    X(DAILY_UPGRADE_DESC, 148)            \
+    X(DAILY_FIRST_DESC, 149)              \
+    X(DAILY_CUP_DESC, 150)                \
+    X(DAILY_CHEST_DESC, 151)              \
+    X(TOTAL_FINISH_DESC, 152)             \
+    X(TOTAL_FIRST_DESC, 153)              \
+    X(TOTAL_GOLDCHEST_DESC, 154)          \
+    X(TOTAL_EPICCHEST_DESC, 155)          \
+    X(TOTAL_LEGENDCHEST_DESC, 156)        \
+    X(TOTAL_RAINBOWCHEST_DESC, 157)       \
+    X(TOTAL_CARS_DESC, 158)               \
+    X(ALL_RANK_DESC, 159)                 \
+    X(FIVE_LEVEL_CARS_COUNT_DESC, 160)    \
+    X(TEN_LEVEL_CARS_COUNT_DESC, 161)     \
+    X(FIFTEEN_LEVEL_CARS_COUNT_DESC, 162) \
+    X(TWENTY_LEVEL_CARS_COUNT_DESC, 163)  \
+    X(TASK, 164)                          \
+    X(TASK_DAILY, 165)                    \
+    X(TASK_GROWTH, 166)                   \
+    X(LOGIN_AWARD, 167)                   \
+    X(DAY1, 168)                          \
+    X(DAY2, 169)                          \
+    X(DAY3, 170)                          \
+    X(DAY4, 171)                          \
+    X(DAY5, 172)                          \
+    X(DAY6, 173)                          \
+    X(DAY7, 174)                          \
+    X(SIGN, 175)                          \
+    X(PURCHASE_FAILURE, 176)              \
+    X(GET_PRICE, 177)                     \
+    X(STAFF, 178)                         \
+    X(PROGRESS, 179)                      \
+    X(SAVE_RESET, 180)                    \
+    X(LOTTERY_READY, 181)                 \
+    X(RACES_TO_LOTTERY, 182)              \
+    X(TAP_TO_CONTINUE, 183)
+enum class STR : std::int32_t { CARGAME_STR_KEYS(ENGINE_ENUMERATOR) };
 
 // Number of string keys; the string table has one entry per key.
 inline constexpr int kStrCount = 184;
 
 }  // namespace cargame
 
-ENGINE_ENUM_NAMES(cargame::CarAttributeID, {cargame::CarAttributeID::POWER, "POWER"},
-                  {cargame::CarAttributeID::WEIGHT, "WEIGHT"}, {cargame::CarAttributeID::SPEED, "SPEED"},
-                  {cargame::CarAttributeID::NITRO, "NITRO"}, {cargame::CarAttributeID::HANDLING, "HANDLING"},
-                  {cargame::CarAttributeID::COUNT, "COUNT"});
-ENGINE_ENUM_NAMES(cargame::CarID, {cargame::CarID::XIEYANG, "XIEYANG"},
-                  {cargame::CarID::DIBIAOZUIQIANG, "DIBIAOZUIQIANG"}, {cargame::CarID::ZHUIBU, "ZHUIBU"},
-                  {cargame::CarID::YUANLIANG, "YUANLIANG"}, {cargame::CarID::QILINGNIANDAI, "QILINGNIANDAI"},
-                  {cargame::CarID::QIJI, "QIJI"}, {cargame::CarID::XUANFENG, "XUANFENG"},
-                  {cargame::CarID::ZHONGXINGTIDAO, "ZHONGXINGTIDAO"}, {cargame::CarID::YEREN, "YEREN"},
-                  {cargame::CarID::HUOJIAN, "HUOJIAN"}, {cargame::CarID::BENMA, "BENMA"},
-                  {cargame::CarID::FUKUA, "FUKUA"}, {cargame::CarID::RAP, "RAP"},
-                  {cargame::CarID::TIEDIFEIXING, "TIEDIFEIXING"}, {cargame::CarID::YALUJI, "YALUJI"},
-                  {cargame::CarID::Count, "Count"});
-ENGINE_ENUM_NAMES(cargame::ChestID, {cargame::ChestID::NONE, "NONE"}, {cargame::ChestID::FREE, "FREE"},
-                  {cargame::ChestID::DAILY, "DAILY"}, {cargame::ChestID::SILVER, "SILVER"},
-                  {cargame::ChestID::GOLD, "GOLD"}, {cargame::ChestID::EPIC, "EPIC"},
-                  {cargame::ChestID::LEGEND, "LEGEND"}, {cargame::ChestID::RAINBOW, "RAINBOW"});
-ENGINE_ENUM_NAMES(cargame::CurrencyID, {cargame::CurrencyID::COIN, "COIN"}, {cargame::CurrencyID::GEM, "GEM"},
-                  {cargame::CurrencyID::MONEY, "MONEY"}, {cargame::CurrencyID::POWER, "POWER"},
-                  {cargame::CurrencyID::CUP, "CUP"});
-ENGINE_ENUM_NAMES(cargame::ItemQualityID, {cargame::ItemQualityID::GREEN, "GREEN"},
-                  {cargame::ItemQualityID::BLUE, "BLUE"}, {cargame::ItemQualityID::PURPLE, "PURPLE"});
-ENGINE_ENUM_NAMES(cargame::ItemType, {cargame::ItemType::Prop, "Prop"}, {cargame::ItemType::Car, "Car"},
-                  {cargame::ItemType::Currency, "Currency"}, {cargame::ItemType::CarFragment, "CarFragment"},
-                  {cargame::ItemType::Chest, "Chest"});
-ENGINE_ENUM_NAMES(cargame::LoadingGuideID, {cargame::LoadingGuideID::Boost, "Boost"},
-                  {cargame::LoadingGuideID::ChangeLane, "ChangeLane"},
-                  {cargame::LoadingGuideID::AirTricks, "AirTricks"}, {cargame::LoadingGuideID::Count, "Count"});
-ENGINE_ENUM_NAMES(cargame::MissionGroup, {cargame::MissionGroup::Daily, "Daily"},
-                  {cargame::MissionGroup::Grow, "Grow"});
-ENGINE_ENUM_NAMES(
-    cargame::MissionTypeID, {cargame::MissionTypeID::None, "None"},
-    {cargame::MissionTypeID::Daily_Finish, "Daily_Finish"}, {cargame::MissionTypeID::Daily_Upgrade, "Daily_Upgrade"},
-    {cargame::MissionTypeID::Daily_First, "Daily_First"}, {cargame::MissionTypeID::Daily_Cup, "Daily_Cup"},
-    {cargame::MissionTypeID::Daily_Chest, "Daily_Chest"}, {cargame::MissionTypeID::Total_Finish, "Total_Finish"},
-    {cargame::MissionTypeID::Total_First, "Total_First"}, {cargame::MissionTypeID::Total_GoldChest, "Total_GoldChest"},
-    {cargame::MissionTypeID::Total_EpicChest, "Total_EpicChest"},
-    {cargame::MissionTypeID::Total_LegendChest, "Total_LegendChest"},
-    {cargame::MissionTypeID::Total_RainbowChest, "Total_RainbowChest"},
-    {cargame::MissionTypeID::Total_Cars, "Total_Cars"}, {cargame::MissionTypeID::All_Rank, "All_Rank"},
-    {cargame::MissionTypeID::Five_LevelCarsCount, "Five_LevelCarsCount"},
-    {cargame::MissionTypeID::Ten_LevelCarsCount, "Ten_LevelCarsCount"},
-    {cargame::MissionTypeID::Fifteen_LevelCarsCount, "Fifteen_LevelCarsCount"},
-    {cargame::MissionTypeID::Twenty_LevelCarsCount, "Twenty_LevelCarsCount"});
-ENGINE_ENUM_NAMES(cargame::RankID, {cargame::RankID::NONE, "NONE"}, {cargame::RankID::BRONZEi, "BRONZEi"},
-                  {cargame::RankID::BRONZEii, "BRONZEii"}, {cargame::RankID::BRONZEiii, "BRONZEiii"},
-                  {cargame::RankID::SILVERi, "SILVERi"}, {cargame::RankID::SILVERii, "SILVERii"},
-                  {cargame::RankID::SILVERiii, "SILVERiii"}, {cargame::RankID::GOLDi, "GOLDi"},
-                  {cargame::RankID::GOLDii, "GOLDii"}, {cargame::RankID::GOLDiii, "GOLDiii"},
-                  {cargame::RankID::DIAMONDi, "DIAMONDi"}, {cargame::RankID::DIAMONDii, "DIAMONDii"},
-                  {cargame::RankID::DIAMONDiii, "DIAMONDiii"}, {cargame::RankID::PLATINUMi, "PLATINUMi"},
-                  {cargame::RankID::PLATINUMii, "PLATINUMii"}, {cargame::RankID::PLATINUMiii, "PLATINUMiii"},
-                  {cargame::RankID::MASTERi, "MASTERi"}, {cargame::RankID::MASTERii, "MASTERii"},
-                  {cargame::RankID::MASTERiii, "MASTERiii"}, {cargame::RankID::CHAMPIONi, "CHAMPIONi"},
-                  {cargame::RankID::CHAMPIONii, "CHAMPIONii"}, {cargame::RankID::CHAMPIONiii, "CHAMPIONiii"},
-                  {cargame::RankID::LEGENDARYi, "LEGENDARYi"}, {cargame::RankID::LEGENDARYii, "LEGENDARYii"},
-                  {cargame::RankID::LEGENDARYiii, "LEGENDARYiii"}, {cargame::RankID::LEGENDARYiv, "LEGENDARYiv"},
-                  {cargame::RankID::LEGENDARYv, "LEGENDARYv"}, {cargame::RankID::Count, "Count"});
-ENGINE_ENUM_NAMES(cargame::RoadChunkID, {cargame::RoadChunkID::GENERAL, "GENERAL"},
-                  {cargame::RoadChunkID::PROP, "PROP"}, {cargame::RoadChunkID::SLOPE, "SLOPE"},
-                  {cargame::RoadChunkID::COMBINE, "COMBINE"}, {cargame::RoadChunkID::ONDULE, "ONDULE"},
-                  {cargame::RoadChunkID::BLOCK, "BLOCK"}, {cargame::RoadChunkID::BARRICADE, "BARRICADE"},
-                  {cargame::RoadChunkID::MOBILITY, "MOBILITY"}, {cargame::RoadChunkID::COUNT, "COUNT"});
-ENGINE_ENUM_NAMES(cargame::SceneID, {cargame::SceneID::SCENE_1, "SCENE_1"}, {cargame::SceneID::SCENE_2, "SCENE_2"},
-                  {cargame::SceneID::SCENE_3, "SCENE_3"}, {cargame::SceneID::Count, "Count"});
-ENGINE_ENUM_NAMES(cargame::ShopID, {cargame::ShopID::CHEST, "CHEST"}, {cargame::ShopID::GEM, "GEM"},
-                  {cargame::ShopID::COIN, "COIN"}, {cargame::ShopID::POWER, "POWER"},
-                  {cargame::ShopID::Count, "Count"});
-ENGINE_ENUM_NAMES(cargame::StatisticsID, {cargame::StatisticsID::None, "None"},
-                  {cargame::StatisticsID::DailyFinishCount, "DailyFinishCount"},
-                  {cargame::StatisticsID::DailyUpgradeCount, "DailyUpgradeCount"},
-                  {cargame::StatisticsID::DailyRankFirstCount, "DailyRankFirstCount"},
-                  {cargame::StatisticsID::DailyCupCount, "DailyCupCount"},
-                  {cargame::StatisticsID::DailyChestCount, "DailyChestCount"},
-                  {cargame::StatisticsID::TotalFinishCount, "TotalFinishCount"},
-                  {cargame::StatisticsID::TotalRankFirstCount, "TotalRankFirstCount"},
-                  {cargame::StatisticsID::TotalGoldChestCount, "TotalGoldChestCount"},
-                  {cargame::StatisticsID::TotalEpicChestCount, "TotalEpicChestCount"},
-                  {cargame::StatisticsID::TotalLegendChestCount, "TotalLegendChestCount"},
-                  {cargame::StatisticsID::TotalRainbowChestCount, "TotalRainbowChestCount"},
-                  {cargame::StatisticsID::TotalCarsCount, "TotalCarsCount"},
-                  {cargame::StatisticsID::AllRank, "AllRank"},
-                  {cargame::StatisticsID::FiveLevelCarsCount, "FiveLevelCarsCount"},
-                  {cargame::StatisticsID::TenLevelCarsCount, "TenLevelCarsCount"},
-                  {cargame::StatisticsID::FifteenLevelCarsCount, "FifteenLevelCarsCount"},
-                  {cargame::StatisticsID::TwentyLevelCarsCount, "TwentyLevelCarsCount"},
-                  {cargame::StatisticsID::DailyRacingCount, "DailyRacingCount"});
-ENGINE_ENUM_NAMES(cargame::LanguageType, {cargame::LanguageType::Chinese, "Chinese"},
-                  {cargame::LanguageType::English, "English"});
-ENGINE_ENUM_NAMES(cargame::NetType, {cargame::NetType::Online, "Online"}, {cargame::NetType::Offline, "Offline"});
-ENGINE_ENUM_NAMES(
-    cargame::STR, {cargame::STR::NONE, "NONE"}, {cargame::STR::CURRENCY_COIN, "CURRENCY_COIN"},
-    {cargame::STR::CURRENCY_GEM, "CURRENCY_GEM"}, {cargame::STR::CURRENCY_MONEY, "CURRENCY_MONEY"},
-    {cargame::STR::CURRENCY_POWER, "CURRENCY_POWER"}, {cargame::STR::CURRENCY_CUP, "CURRENCY_CUP"},
-    {cargame::STR::TIME_HOUR, "TIME_HOUR"}, {cargame::STR::TIME_MINUTE, "TIME_MINUTE"},
-    {cargame::STR::TIME_SECOND, "TIME_SECOND"}, {cargame::STR::Car01, "Car01"}, {cargame::STR::Car02, "Car02"},
-    {cargame::STR::Car03, "Car03"}, {cargame::STR::Car04, "Car04"}, {cargame::STR::Car05, "Car05"},
-    {cargame::STR::Car06, "Car06"}, {cargame::STR::Car07, "Car07"}, {cargame::STR::Car08, "Car08"},
-    {cargame::STR::Car09, "Car09"}, {cargame::STR::Car10, "Car10"}, {cargame::STR::Car11, "Car11"},
-    {cargame::STR::Car12, "Car12"}, {cargame::STR::Car13, "Car13"}, {cargame::STR::Car14, "Car14"},
-    {cargame::STR::Car15, "Car15"}, {cargame::STR::POWER, "POWER"}, {cargame::STR::WEIGHT, "WEIGHT"},
-    {cargame::STR::SPEED, "SPEED"}, {cargame::STR::NITRO, "NITRO"}, {cargame::STR::HANDLING, "HANDLING"},
-    {cargame::STR::BRONZEi, "BRONZEi"}, {cargame::STR::BRONZEii, "BRONZEii"}, {cargame::STR::BRONZEiii, "BRONZEiii"},
-    {cargame::STR::SILVERi, "SILVERi"}, {cargame::STR::SILVERii, "SILVERii"}, {cargame::STR::SILVERiii, "SILVERiii"},
-    {cargame::STR::GOLDi, "GOLDi"}, {cargame::STR::GOLDii, "GOLDii"}, {cargame::STR::GOLDiii, "GOLDiii"},
-    {cargame::STR::DIAMONDi, "DIAMONDi"}, {cargame::STR::DIAMONDii, "DIAMONDii"},
-    {cargame::STR::DIAMONDiii, "DIAMONDiii"}, {cargame::STR::PLATINUMi, "PLATINUMi"},
-    {cargame::STR::PLATINUMii, "PLATINUMii"}, {cargame::STR::PLATINUMiii, "PLATINUMiii"},
-    {cargame::STR::MASTERi, "MASTERi"}, {cargame::STR::MASTERii, "MASTERii"}, {cargame::STR::MASTERiii, "MASTERiii"},
-    {cargame::STR::CHAMPIONi, "CHAMPIONi"}, {cargame::STR::CHAMPIONii, "CHAMPIONii"},
-    {cargame::STR::CHAMPIONiii, "CHAMPIONiii"}, {cargame::STR::LEGENDARYi, "LEGENDARYi"},
-    {cargame::STR::LEGENDARYii, "LEGENDARYii"}, {cargame::STR::LEGENDARYiii, "LEGENDARYiii"},
-    {cargame::STR::LEGENDARYiv, "LEGENDARYiv"}, {cargame::STR::LEGENDARYv, "LEGENDARYv"},
-    {cargame::STR::RANK_TITLE, "RANK_TITLE"}, {cargame::STR::NUMBER_ONE, "NUMBER_ONE"},
-    {cargame::STR::NUMBER_TWO, "NUMBER_TWO"}, {cargame::STR::NUMBER_THREE, "NUMBER_THREE"},
-    {cargame::STR::NUMBER_FOUR, "NUMBER_FOUR"}, {cargame::STR::TOGGLE_SHOP, "TOGGLE_SHOP"},
-    {cargame::STR::TOGGLE_GARAGE, "TOGGLE_GARAGE"}, {cargame::STR::TOGGLE_EVENTS, "TOGGLE_EVENTS"},
-    {cargame::STR::TOGGLE_PLAY, "TOGGLE_PLAY"}, {cargame::STR::CHEST_FREE, "CHEST_FREE"},
-    {cargame::STR::CHEST_SILVER, "CHEST_SILVER"}, {cargame::STR::CHEST_GOLD, "CHEST_GOLD"},
-    {cargame::STR::CHEST_EPIC, "CHEST_EPIC"}, {cargame::STR::CHEST_LEGENDAY, "CHEST_LEGENDAY"},
-    {cargame::STR::CHEST_RAINBOW, "CHEST_RAINBOW"}, {cargame::STR::CHEST_RACER, "CHEST_RACER"},
-    {cargame::STR::NEXT_IN, "NEXT_IN"}, {cargame::STR::OPEN_NOW, "OPEN_NOW"}, {cargame::STR::GOT, "GOT"},
-    {cargame::STR::BACK, "BACK"}, {cargame::STR::USE, "USE"}, {cargame::STR::EQUIPPED, "EQUIPPED"},
-    {cargame::STR::LOADING, "LOADING"}, {cargame::STR::BOOST, "BOOST"}, {cargame::STR::AERIAL_TRICK, "AERIAL_TRICK"},
-    {cargame::STR::CHANGE_LANES, "CHANGE_LANES"}, {cargame::STR::OK, "OK"}, {cargame::STR::FINISH, "FINISH"},
-    {cargame::STR::CHEST_SLOT, "CHEST_SLOT"}, {cargame::STR::PART, "PART"}, {cargame::STR::CUP, "CUP"},
-    {cargame::STR::NEXT_RANK, "NEXT_RANK"}, {cargame::STR::LEVEL, "LEVEL"}, {cargame::STR::UPGRADE, "UPGRADE"},
-    {cargame::STR::CHARLEVEL, "CHARLEVEL"}, {cargame::STR::LEVEL_MAX, "LEVEL_MAX"},
-    {cargame::STR::INSUFFICIENT_ENERGY, "INSUFFICIENT_ENERGY"}, {cargame::STR::UNLOCKCAR, "UNLOCKCAR"},
-    {cargame::STR::RANK, "RANK"}, {cargame::STR::COLLECT, "COLLECT"}, {cargame::STR::RANK_NONE, "RANK_NONE"},
-    {cargame::STR::INSUFFICIENT_GEM, "INSUFFICIENT_GEM"}, {cargame::STR::CANCEL, "CANCEL"},
-    {cargame::STR::WATCHVIDEO, "WATCHVIDEO"}, {cargame::STR::SKIP1H, "SKIP1H"}, {cargame::STR::SPEEDUP, "SPEEDUP"},
-    {cargame::STR::QUICKOPEN, "QUICKOPEN"}, {cargame::STR::LOADING_GUIDE_CHANGE_LANE, "LOADING_GUIDE_CHANGE_LANE"},
-    {cargame::STR::LOADING_GUIDE_AIR_TRICKS, "LOADING_GUIDE_AIR_TRICKS"},
-    {cargame::STR::LOADING_GUIDE_BOOST, "LOADING_GUIDE_BOOST"}, {cargame::STR::TOGGLE_CHEST, "TOGGLE_CHEST"},
-    {cargame::STR::TOGGLE_DIAMONDS, "TOGGLE_DIAMONDS"}, {cargame::STR::TOGGLE_COIN, "TOGGLE_COIN"},
-    {cargame::STR::TOGGLE_ENERGY, "TOGGLE_ENERGY"}, {cargame::STR::TOGGLE_RANK, "TOGGLE_RANK"},
-    {cargame::STR::SHOP, "SHOP"}, {cargame::STR::SMALLCOINS, "SMALLCOINS"}, {cargame::STR::MEDIUMCOINS, "MEDIUMCOINS"},
-    {cargame::STR::BIGCOINS, "BIGCOINS"}, {cargame::STR::SUPERCOINS, "SUPERCOINS"},
-    {cargame::STR::HUGECOINS, "HUGECOINS"}, {cargame::STR::MEDIUMGEMS, "MEDIUMGEMS"},
-    {cargame::STR::BIGGEMS, "BIGGEMS"}, {cargame::STR::SUPERGEMS, "SUPERGEMS"}, {cargame::STR::HUGEGEMS, "HUGEGEMS"},
-    {cargame::STR::ULTIMATEGEMS, "ULTIMATEGEMS"}, {cargame::STR::SMALLENERGY, "SMALLENERGY"},
-    {cargame::STR::BIGENERGY, "BIGENERGY"}, {cargame::STR::INFINITEENERGY, "INFINITEENERGY"},
-    {cargame::STR::SEARCHING_OPPONENT, "SEARCHING_OPPONENT"}, {cargame::STR::GAME_START, "GAME_START"},
-    {cargame::STR::PURCHASE_SUCCESS, "PURCHASE_SUCCESS"},
-    {cargame::STR::PLEASE_ENTER_THE_NICKNAME, "PLEASE_ENTER_THE_NICKNAME"},
-    {cargame::STR::PLEASE_ENTER_LIMIT, "PLEASE_ENTER_LIMIT"}, {cargame::STR::PLAYERS, "PLAYERS"},
-    {cargame::STR::REWARD, "REWARD"}, {cargame::STR::TIP_CHEST, "TIP_CHEST"}, {cargame::STR::TIP_FREE, "TIP_FREE"},
-    {cargame::STR::TIP_ENERGY, "TIP_ENERGY"}, {cargame::STR::TIP_TITLE, "TIP_TITLE"},
-    {cargame::STR::GUIDE_HI, "GUIDE_HI"}, {cargame::STR::GUIDE_ENTERNAME, "GUIDE_ENTERNAME"},
-    {cargame::STR::GUIDE_NEXT, "GUIDE_NEXT"}, {cargame::STR::GUIDE_SWITCH, "GUIDE_SWITCH"},
-    {cargame::STR::GUIDE_BOOST, "GUIDE_BOOST"}, {cargame::STR::GUIDE_FINISH_ENTER, "GUIDE_FINISH_ENTER"},
-    {cargame::STR::GUIDE_GOOD_WORK, "GUIDE_GOOD_WORK"}, {cargame::STR::GUIDE_ASK, "GUIDE_ASK"},
-    {cargame::STR::GUIDE_INTRO, "GUIDE_INTRO"}, {cargame::STR::GUIDE_NITRO, "GUIDE_NITRO"},
-    {cargame::STR::GET_CHEST, "GET_CHEST"}, {cargame::STR::CONGRATULATIONS, "CONGRATULATIONS"},
-    {cargame::STR::DAILY_FINISH_DESC, "DAILY_FINISH_DESC"}, {cargame::STR::DAILY_UPGRADE_DESC, "DAILY_UPGRADE_DESC"},
-    {cargame::STR::DAILY_FIRST_DESC, "DAILY_FIRST_DESC"}, {cargame::STR::DAILY_CUP_DESC, "DAILY_CUP_DESC"},
-    {cargame::STR::DAILY_CHEST_DESC, "DAILY_CHEST_DESC"}, {cargame::STR::TOTAL_FINISH_DESC, "TOTAL_FINISH_DESC"},
-    {cargame::STR::TOTAL_FIRST_DESC, "TOTAL_FIRST_DESC"}, {cargame::STR::TOTAL_GOLDCHEST_DESC, "TOTAL_GOLDCHEST_DESC"},
-    {cargame::STR::TOTAL_EPICCHEST_DESC, "TOTAL_EPICCHEST_DESC"},
-    {cargame::STR::TOTAL_LEGENDCHEST_DESC, "TOTAL_LEGENDCHEST_DESC"},
-    {cargame::STR::TOTAL_RAINBOWCHEST_DESC, "TOTAL_RAINBOWCHEST_DESC"},
-    {cargame::STR::TOTAL_CARS_DESC, "TOTAL_CARS_DESC"}, {cargame::STR::ALL_RANK_DESC, "ALL_RANK_DESC"},
-    {cargame::STR::FIVE_LEVEL_CARS_COUNT_DESC, "FIVE_LEVEL_CARS_COUNT_DESC"},
-    {cargame::STR::TEN_LEVEL_CARS_COUNT_DESC, "TEN_LEVEL_CARS_COUNT_DESC"},
-    {cargame::STR::FIFTEEN_LEVEL_CARS_COUNT_DESC, "FIFTEEN_LEVEL_CARS_COUNT_DESC"},
-    {cargame::STR::TWENTY_LEVEL_CARS_COUNT_DESC, "TWENTY_LEVEL_CARS_COUNT_DESC"}, {cargame::STR::TASK, "TASK"},
-    {cargame::STR::TASK_DAILY, "TASK_DAILY"}, {cargame::STR::TASK_GROWTH, "TASK_GROWTH"},
-    {cargame::STR::LOGIN_AWARD, "LOGIN_AWARD"}, {cargame::STR::DAY1, "DAY1"}, {cargame::STR::DAY2, "DAY2"},
-    {cargame::STR::DAY3, "DAY3"}, {cargame::STR::DAY4, "DAY4"}, {cargame::STR::DAY5, "DAY5"},
-    {cargame::STR::DAY6, "DAY6"}, {cargame::STR::DAY7, "DAY7"}, {cargame::STR::SIGN, "SIGN"},
-    {cargame::STR::PURCHASE_FAILURE, "PURCHASE_FAILURE"}, {cargame::STR::GET_PRICE, "GET_PRICE"},
-    {cargame::STR::STAFF, "STAFF"}, {cargame::STR::PROGRESS, "PROGRESS"},
-    {cargame::STR::SAVE_RESET, "SAVE_RESET"}, {cargame::STR::LOTTERY_READY, "LOTTERY_READY"},
-    {cargame::STR::RACES_TO_LOTTERY, "RACES_TO_LOTTERY"}, {cargame::STR::TAP_TO_CONTINUE, "TAP_TO_CONTINUE"});
+ENGINE_ENUM_NAMES_OF(cargame::CarAttributeID, CARGAME_CAR_ATTRIBUTE_IDS);
+ENGINE_ENUM_NAMES_OF(cargame::CarID, CARGAME_CAR_IDS);
+ENGINE_ENUM_NAMES_OF(cargame::ChestID, CARGAME_CHEST_IDS);
+ENGINE_ENUM_NAMES_OF(cargame::CurrencyID, CARGAME_CURRENCY_IDS);
+ENGINE_ENUM_NAMES_OF(cargame::ItemQualityID, CARGAME_ITEM_QUALITY_IDS);
+ENGINE_ENUM_NAMES_OF(cargame::ItemType, CARGAME_ITEM_TYPES);
+ENGINE_ENUM_NAMES_OF(cargame::LoadingGuideID, CARGAME_LOADING_GUIDE_IDS);
+ENGINE_ENUM_NAMES_OF(cargame::MissionGroup, CARGAME_MISSION_GROUPS);
+ENGINE_ENUM_NAMES_OF(cargame::MissionTypeID, CARGAME_MISSION_TYPE_IDS);
+ENGINE_ENUM_NAMES_OF(cargame::RankID, CARGAME_RANK_IDS);
+ENGINE_ENUM_NAMES_OF(cargame::RoadChunkID, CARGAME_ROAD_CHUNK_IDS);
+ENGINE_ENUM_NAMES_OF(cargame::SceneID, CARGAME_SCENE_IDS);
+ENGINE_ENUM_NAMES_OF(cargame::ShopID, CARGAME_SHOP_IDS);
+ENGINE_ENUM_NAMES_OF(cargame::StatisticsID, CARGAME_STATISTICS_IDS);
+ENGINE_ENUM_NAMES_OF(cargame::LanguageType, CARGAME_LANGUAGE_TYPES);
+ENGINE_ENUM_NAMES_OF(cargame::NetType, CARGAME_NET_TYPES);
+ENGINE_ENUM_NAMES_OF(cargame::STR, CARGAME_STR_KEYS);
 
 // The string table is indexed by key, so the name table must list every key exactly once, in value order.
 static_assert(engine::EnumNames<cargame::STR>::entries.size() == cargame::kStrCount);

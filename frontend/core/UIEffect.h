@@ -2,6 +2,7 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 
 namespace engine {
 class Graphic;
@@ -14,7 +15,8 @@ namespace cargame {
 // playOnEnable is set, and hides its image again at its end.
 class UIEffect : public engine::Behaviour {
 public:
-    enum class Mode { Spin, Pulse, Burst };
+#define CARGAME_UI_EFFECT_MODES(X) X(Spin) X(Pulse) X(Burst)
+    enum class Mode { CARGAME_UI_EFFECT_MODES(ENGINE_ENUMERATOR) };
     static void Reflect(engine::Fields<UIEffect>& f);
 
     Mode mode = Mode::Pulse;
@@ -42,5 +44,4 @@ private:
 
 }  // namespace cargame
 
-ENGINE_ENUM_NAMES(cargame::UIEffect::Mode, {cargame::UIEffect::Mode::Spin, "Spin"},
-                  {cargame::UIEffect::Mode::Pulse, "Pulse"}, {cargame::UIEffect::Mode::Burst, "Burst"});
+ENGINE_ENUM_NAMES_OF(cargame::UIEffect::Mode, CARGAME_UI_EFFECT_MODES);

@@ -7,6 +7,7 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -17,25 +18,25 @@ class AudioSource;
 namespace cargame {
 
 // The short sound effects; each name is also its clip under "Sounds/".
-enum class SoundType : std::int32_t {
-    Pickup = 0,
-    Back = 1,
-    OpenBox = 2,
-    CardFly = 3,
-    CountDown = 4,
-    Collision = 5,
-    Nitro = 6,
-    PropNitro = 7,
-    LevelUp = 8,
-    GetCar = 9,
-    Respawn = 10,
-    Searched = 11,
-    LotteryRun = 12,
-    LotteryStop = 13,
-    LotteryUpgrade = 14,
-    LotteryPopup = 15,
-    Play = 16
-};
+#define CARGAME_SOUND_TYPES(X) \
+    X(Pickup, 0)               \
+    X(Back, 1)                 \
+    X(OpenBox, 2)              \
+    X(CardFly, 3)              \
+    X(CountDown, 4)            \
+    X(Collision, 5)            \
+    X(Nitro, 6)                \
+    X(PropNitro, 7)            \
+    X(LevelUp, 8)              \
+    X(GetCar, 9)               \
+    X(Respawn, 10)             \
+    X(Searched, 11)            \
+    X(LotteryRun, 12)          \
+    X(LotteryStop, 13)         \
+    X(LotteryUpgrade, 14)      \
+    X(LotteryPopup, 15)        \
+    X(Play, 16)
+enum class SoundType : std::int32_t { CARGAME_SOUND_TYPES(ENGINE_ENUMERATOR) };
 
 // The one-shot sound player: plays each clip on the next of its audio sources in rotation, so up to
 // `totalAudios` sounds overlap and a further one cuts off the oldest. One instance survives scene loads.
@@ -59,12 +60,4 @@ public:
 
 }  // namespace cargame
 
-ENGINE_ENUM_NAMES(cargame::SoundType, {cargame::SoundType::Pickup, "Pickup"}, {cargame::SoundType::Back, "Back"},
-                  {cargame::SoundType::OpenBox, "OpenBox"}, {cargame::SoundType::CardFly, "CardFly"},
-                  {cargame::SoundType::CountDown, "CountDown"}, {cargame::SoundType::Collision, "Collision"},
-                  {cargame::SoundType::Nitro, "Nitro"}, {cargame::SoundType::PropNitro, "PropNitro"},
-                  {cargame::SoundType::LevelUp, "LevelUp"}, {cargame::SoundType::GetCar, "GetCar"},
-                  {cargame::SoundType::Respawn, "Respawn"}, {cargame::SoundType::Searched, "Searched"},
-                  {cargame::SoundType::LotteryRun, "LotteryRun"}, {cargame::SoundType::LotteryStop, "LotteryStop"},
-                  {cargame::SoundType::LotteryUpgrade, "LotteryUpgrade"},
-                  {cargame::SoundType::LotteryPopup, "LotteryPopup"}, {cargame::SoundType::Play, "Play"});
+ENGINE_ENUM_NAMES_OF(cargame::SoundType, CARGAME_SOUND_TYPES);

@@ -5,6 +5,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -29,7 +30,8 @@ class Car;
 // nothing it does feeds back into the simulation, and its visual randomness has its own generator.
 class CameraManager : public engine::Behaviour {
 public:
-    enum class UpdateType : std::int32_t { FixedStep = 0, AfterUpdate = 1, EveryFrame = 2 };
+#define CARGAME_CAMERA_UPDATE_TYPES(X) X(FixedStep, 0) X(AfterUpdate, 1) X(EveryFrame, 2)
+    enum class UpdateType : std::int32_t { CARGAME_CAMERA_UPDATE_TYPES(ENGINE_ENUMERATOR) };
 
     static CameraManager* Instance;
     static void Reflect(engine::Fields<CameraManager>& f);
@@ -197,6 +199,4 @@ private:
 
 }  // namespace cargame
 
-ENGINE_ENUM_NAMES(cargame::CameraManager::UpdateType, {cargame::CameraManager::UpdateType::FixedStep, "FixedStep"},
-                  {cargame::CameraManager::UpdateType::AfterUpdate, "AfterUpdate"},
-                  {cargame::CameraManager::UpdateType::EveryFrame, "EveryFrame"});
+ENGINE_ENUM_NAMES_OF(cargame::CameraManager::UpdateType, CARGAME_CAMERA_UPDATE_TYPES);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/Reflect.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -19,7 +20,8 @@ namespace cargame {
 
 // How a point inside an interval is chosen from a fraction. Every caller passes Linear; the three named kinds
 // all interpolate linearly, any other value gives 0.
-enum class ValueInterpolation : std::int32_t { Early = 0, Linear = 1, Late = 2 };
+#define CARGAME_VALUE_INTERPOLATIONS(X) X(Early, 0) X(Linear, 1) X(Late, 2)
+enum class ValueInterpolation : std::int32_t { CARGAME_VALUE_INTERPOLATIONS(ENGINE_ENUMERATOR) };
 
 // A tuning range: `min` at 0 %, `max` at 100 %; `max` may be below `min`.
 struct FloatInterval {
@@ -74,48 +76,52 @@ struct ItrvlBoostData {
 };
 
 // The next aerial trick of a car; the driver only ever chooses the switch spins.
-enum class TrickType : std::int32_t {
-    FrontFlip = 0,
-    BackFlip = 1,
-    BarrelLeft = 2,
-    BarrelRight = 3,
-    SwitchLeft = 4,
-    SwitchRight = 5
-};
+#define CARGAME_TRICK_TYPES(X) \
+    X(FrontFlip, 0)            \
+    X(BackFlip, 1)             \
+    X(BarrelLeft, 2)           \
+    X(BarrelRight, 3)          \
+    X(SwitchLeft, 4)           \
+    X(SwitchRight, 5)
+enum class TrickType : std::int32_t { CARGAME_TRICK_TYPES(ENGINE_ENUMERATOR) };
 
 // The special power a car gets at its highest boost level.
-enum class BoostType : std::int32_t {
-    Rush = 0,
-    Stealth = 1,
-    Jump = 2,
-    TakeOn = 3,
-    MusicPower = 4,
-    Entry = 5,
-    Shoot = 6,
-    Cannon = 7
-};
+#define CARGAME_BOOST_TYPES(X) \
+    X(Rush, 0)                 \
+    X(Stealth, 1)              \
+    X(Jump, 2)                 \
+    X(TakeOn, 3)               \
+    X(MusicPower, 4)           \
+    X(Entry, 5)                \
+    X(Shoot, 6)                \
+    X(Cannon, 7)
+enum class BoostType : std::int32_t { CARGAME_BOOST_TYPES(ENGINE_ENUMERATOR) };
 
 // Manoeuvre state. Nothing leads into Rolling; it keeps the numbers of the others.
-enum class CarState : std::int32_t { Tricking = 0, Rolling = 1, Normal = 2, Drifting = 3 };
+#define CARGAME_CAR_STATES(X) X(Tricking, 0) X(Rolling, 1) X(Normal, 2) X(Drifting, 3)
+enum class CarState : std::int32_t { CARGAME_CAR_STATES(ENGINE_ENUMERATOR) };
 
 // Keys of the trick counters, and the reason given for a boost gain.
-enum class Tricks : std::int32_t {
-    Drift = 0,
-    Air = 1,
-    Reverse = 2,
-    Rotate = 3,
-    Aspiration = 4,
-    Landing = 5,
-    Takedown = 6,
-    None = 7
-};
+#define CARGAME_TRICKS(X) \
+    X(Drift, 0)           \
+    X(Air, 1)             \
+    X(Reverse, 2)         \
+    X(Rotate, 3)          \
+    X(Aspiration, 4)      \
+    X(Landing, 5)         \
+    X(Takedown, 6)        \
+    X(None, 7)
+enum class Tricks : std::int32_t { CARGAME_TRICKS(ENGINE_ENUMERATOR) };
 
 // A driving direction forced on a stuck car.
-enum class ForceDirection : std::int32_t { None = 0, Forward = 1, Backward = 2 };
+#define CARGAME_FORCE_DIRECTIONS(X) X(None, 0) X(Forward, 1) X(Backward, 2)
+enum class ForceDirection : std::int32_t { CARGAME_FORCE_DIRECTIONS(ENGINE_ENUMERATOR) };
 
-enum class WheelType : std::int32_t { Driving = 0, Guiding = 1 };
+#define CARGAME_WHEEL_TYPES(X) X(Driving, 0) X(Guiding, 1)
+enum class WheelType : std::int32_t { CARGAME_WHEEL_TYPES(ENGINE_ENUMERATOR) };
 
-enum class DecoratorType : std::int32_t { None = 0, Coin = 1, Lamp = 2, Pillar = 3 };
+#define CARGAME_DECORATOR_TYPES(X) X(None, 0) X(Coin, 1) X(Lamp, 2) X(Pillar, 3)
+enum class DecoratorType : std::int32_t { CARGAME_DECORATOR_TYPES(ENGINE_ENUMERATOR) };
 
 // Display ranges of a car model (garage bars); the race does not read them.
 struct StatData {
@@ -220,27 +226,11 @@ struct MeshRendererAndMaterial {
 
 }  // namespace cargame
 
-ENGINE_ENUM_NAMES(cargame::ValueInterpolation, {cargame::ValueInterpolation::Early, "Early"},
-                  {cargame::ValueInterpolation::Linear, "Linear"}, {cargame::ValueInterpolation::Late, "Late"});
-ENGINE_ENUM_NAMES(cargame::TrickType, {cargame::TrickType::FrontFlip, "FrontFlip"},
-                  {cargame::TrickType::BackFlip, "BackFlip"}, {cargame::TrickType::BarrelLeft, "BarrelLeft"},
-                  {cargame::TrickType::BarrelRight, "BarrelRight"}, {cargame::TrickType::SwitchLeft, "SwitchLeft"},
-                  {cargame::TrickType::SwitchRight, "SwitchRight"});
-ENGINE_ENUM_NAMES(cargame::BoostType, {cargame::BoostType::Rush, "Rush"}, {cargame::BoostType::Stealth, "Stealth"},
-                  {cargame::BoostType::Jump, "Jump"}, {cargame::BoostType::TakeOn, "TakeOn"},
-                  {cargame::BoostType::MusicPower, "MusicPower"}, {cargame::BoostType::Entry, "Entry"},
-                  {cargame::BoostType::Shoot, "Shoot"}, {cargame::BoostType::Cannon, "Cannon"});
-ENGINE_ENUM_NAMES(cargame::CarState, {cargame::CarState::Tricking, "Tricking"},
-                  {cargame::CarState::Rolling, "Rolling"}, {cargame::CarState::Normal, "Normal"},
-                  {cargame::CarState::Drifting, "Drifting"});
-ENGINE_ENUM_NAMES(cargame::Tricks, {cargame::Tricks::Drift, "Drift"}, {cargame::Tricks::Air, "Air"},
-                  {cargame::Tricks::Reverse, "Reverse"}, {cargame::Tricks::Rotate, "Rotate"},
-                  {cargame::Tricks::Aspiration, "Aspiration"}, {cargame::Tricks::Landing, "Landing"},
-                  {cargame::Tricks::Takedown, "Takedown"}, {cargame::Tricks::None, "None"});
-ENGINE_ENUM_NAMES(cargame::ForceDirection, {cargame::ForceDirection::None, "None"},
-                  {cargame::ForceDirection::Forward, "Forward"}, {cargame::ForceDirection::Backward, "Backward"});
-ENGINE_ENUM_NAMES(cargame::WheelType, {cargame::WheelType::Driving, "Driving"},
-                  {cargame::WheelType::Guiding, "Guiding"});
-ENGINE_ENUM_NAMES(cargame::DecoratorType, {cargame::DecoratorType::None, "None"},
-                  {cargame::DecoratorType::Coin, "Coin"}, {cargame::DecoratorType::Lamp, "Lamp"},
-                  {cargame::DecoratorType::Pillar, "Pillar"});
+ENGINE_ENUM_NAMES_OF(cargame::ValueInterpolation, CARGAME_VALUE_INTERPOLATIONS);
+ENGINE_ENUM_NAMES_OF(cargame::TrickType, CARGAME_TRICK_TYPES);
+ENGINE_ENUM_NAMES_OF(cargame::BoostType, CARGAME_BOOST_TYPES);
+ENGINE_ENUM_NAMES_OF(cargame::CarState, CARGAME_CAR_STATES);
+ENGINE_ENUM_NAMES_OF(cargame::Tricks, CARGAME_TRICKS);
+ENGINE_ENUM_NAMES_OF(cargame::ForceDirection, CARGAME_FORCE_DIRECTIONS);
+ENGINE_ENUM_NAMES_OF(cargame::WheelType, CARGAME_WHEEL_TYPES);
+ENGINE_ENUM_NAMES_OF(cargame::DecoratorType, CARGAME_DECORATOR_TYPES);

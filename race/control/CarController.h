@@ -7,6 +7,7 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Object.h"
 
 namespace cargame {
@@ -15,17 +16,17 @@ class AIBase;
 class Car;
 
 // Selects an AI driver through SetAiType.
-enum class AIType : std::int32_t {
-    None = 0,
-    Boost = 1,
-    Random = 2,
-    Pad = 3,
-    Switch = 4,
-    Tutorial = 5,
-    Easy = 6,
-    Default = 7,
-    Smart = 8
-};
+#define CARGAME_AI_TYPES(X) \
+    X(None, 0)              \
+    X(Boost, 1)             \
+    X(Random, 2)            \
+    X(Pad, 3)               \
+    X(Switch, 4)            \
+    X(Tutorial, 5)          \
+    X(Easy, 6)              \
+    X(Default, 7)           \
+    X(Smart, 8)
+enum class AIType : std::int32_t { CARGAME_AI_TYPES(ENGINE_ENUMERATOR) };
 
 // The driver of one car: its identity in the race (id, names, place, finish time) and the two digital inputs
 // (switch, boost) turned into car commands. The player's inputs come from the race HUD, a rival's from its
@@ -90,8 +91,4 @@ public:
 
 }  // namespace cargame
 
-ENGINE_ENUM_NAMES(cargame::AIType, {cargame::AIType::None, "None"}, {cargame::AIType::Boost, "Boost"},
-                  {cargame::AIType::Random, "Random"}, {cargame::AIType::Pad, "Pad"},
-                  {cargame::AIType::Switch, "Switch"}, {cargame::AIType::Tutorial, "Tutorial"},
-                  {cargame::AIType::Easy, "Easy"}, {cargame::AIType::Default, "Default"},
-                  {cargame::AIType::Smart, "Smart"});
+ENGINE_ENUM_NAMES_OF(cargame::AIType, CARGAME_AI_TYPES);

@@ -10,6 +10,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Object.h"
 #include "foundation/db/Enums.h"
 #include "race/manager/RaceEvents.h"
@@ -29,7 +30,8 @@ class GameplayManager : public engine::Behaviour {
 public:
     static void Reflect(engine::Fields<GameplayManager>& f);
 
-    enum class GameState : std::int32_t { Loading = 0, Stop = 1, Countdown = 2, Running = 3 };
+#define CARGAME_GAME_STATES(X) X(Loading, 0) X(Stop, 1) X(Countdown, 2) X(Running, 3)
+    enum class GameState : std::int32_t { CARGAME_GAME_STATES(ENGINE_ENUMERATOR) };
 
     // Set when the manager is created, cleared when it goes.
     static GameplayManager* Instance;
@@ -106,7 +108,4 @@ private:
 
 }  // namespace cargame
 
-ENGINE_ENUM_NAMES(cargame::GameplayManager::GameState, {cargame::GameplayManager::GameState::Loading, "Loading"},
-                  {cargame::GameplayManager::GameState::Stop, "Stop"},
-                  {cargame::GameplayManager::GameState::Countdown, "Countdown"},
-                  {cargame::GameplayManager::GameState::Running, "Running"});
+ENGINE_ENUM_NAMES_OF(cargame::GameplayManager::GameState, CARGAME_GAME_STATES);

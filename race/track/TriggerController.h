@@ -7,6 +7,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -29,17 +30,17 @@ class Car;
 // every touch.
 class TriggerController : public engine::Behaviour {
 public:
-    enum class TriggerType : std::int32_t {
-        None = 0,
-        Nitro = 1,
-        Gem = 2,
-        Boost = 3,
-        Block = 4,
-        Coin = 5,
-        ForgeryCoin = 6,
-        ForgeryNitro = 7,
-        Bomb = 8,
-    };
+#define CARGAME_TRIGGER_TYPES(X) \
+    X(None, 0)                   \
+    X(Nitro, 1)                  \
+    X(Gem, 2)                    \
+    X(Boost, 3)                  \
+    X(Block, 4)                  \
+    X(Coin, 5)                   \
+    X(ForgeryCoin, 6)            \
+    X(ForgeryNitro, 7)           \
+    X(Bomb, 8)
+    enum class TriggerType : std::int32_t { CARGAME_TRIGGER_TYPES(ENGINE_ENUMERATOR) };
 
     // An animator to cross-fade into one of its states.
     struct AnimsStates {
@@ -100,12 +101,4 @@ private:
 
 }  // namespace cargame
 
-ENGINE_ENUM_NAMES(cargame::TriggerController::TriggerType, {cargame::TriggerController::TriggerType::None, "None"},
-                  {cargame::TriggerController::TriggerType::Nitro, "Nitro"},
-                  {cargame::TriggerController::TriggerType::Gem, "Gem"},
-                  {cargame::TriggerController::TriggerType::Boost, "Boost"},
-                  {cargame::TriggerController::TriggerType::Block, "Block"},
-                  {cargame::TriggerController::TriggerType::Coin, "Coin"},
-                  {cargame::TriggerController::TriggerType::ForgeryCoin, "ForgeryCoin"},
-                  {cargame::TriggerController::TriggerType::ForgeryNitro, "ForgeryNitro"},
-                  {cargame::TriggerController::TriggerType::Bomb, "Bomb"});
+ENGINE_ENUM_NAMES_OF(cargame::TriggerController::TriggerType, CARGAME_TRIGGER_TYPES);

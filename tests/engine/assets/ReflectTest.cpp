@@ -2,15 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Reflect.h"
+#include "engine/core/EnumNames.h"
 
 namespace engine {
 
-enum class Surface { Asphalt, Dirt, Ice };
+#define TEST_SURFACES(X) X(Asphalt) X(Dirt) X(Ice)
+enum class Surface { TEST_SURFACES(ENGINE_ENUMERATOR) };
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::Surface, {engine::Surface::Asphalt, "ASPHALT"}, {engine::Surface::Dirt, "DIRT"},
-                  {engine::Surface::Ice, "ICE"});
+ENGINE_ENUM_NAMES_OF(engine::Surface, TEST_SURFACES);
 
 namespace engine {
 namespace {
@@ -62,7 +63,7 @@ protected:
 TEST_F(ContentReflect, ReadsEveryKindOfValue) {
     Tuning t;
     const std::string error = ReadError(R"({
-        "paint": "#ff800040", "tilt": [0, 90, 0], "hits": ["Car", "Road"], "surface": "ICE",
+        "paint": "#ff800040", "tilt": [0, 90, 0], "hits": ["Car", "Road"], "surface": "Ice",
         "grip": {"front": 1.5, "rear": 1.25}, "points": [[1, 2, 3], [4, 5, 6]]
     })",
                                         t);
@@ -112,7 +113,7 @@ TEST_F(ContentReflect, WrittenValuesReadBackTheSame) {
     t.points = {{1, 1, 1}};
     WriteContext wctx;
     const Json written = WriteFields(FieldsOf<Tuning>(), &t, wctx);
-    EXPECT_EQ(written["surface"], "DIRT");
+    EXPECT_EQ(written["surface"], "Dirt");
     EXPECT_EQ(written["hits"], Json::parse(R"(["Default", "Car"])"));
 
     // An unnamed layer bit can only be written as a number.
