@@ -15,7 +15,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Application.h"
-#include "engine/assets/Reflect.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
