@@ -174,7 +174,8 @@ std::optional<RaceOptions> PrepareRaceOptions(World& world, const CommandLine& c
     return race;
 }
 
-// --headless --balance RACES [--level N]: every car raced RACES times, one table.
+// --headless --balance RACES [--level N]: every car raced RACES times, then RACES races per driver of the
+// player's car; two tables.
 int BalanceMode(World& world, const CommandLine& cmd) {
     cargame::RaceScreens::TakeOver(false);
     std::string error;
@@ -185,6 +186,15 @@ int BalanceMode(World& world, const CommandLine& cmd) {
         return 1;
     }
     BalanceReport::Print(rows, std::cout);
+    // The same number of races per driver of the player's car: skill has to pay.
+    const auto drivers =
+        BalanceReport::RunDrivers(world, cmd.balanceRaces, cmd.level.value_or(0), cmd.seed.value_or(1), error);
+    if (!error.empty()) {
+        Log::Error(error);
+        return 1;
+    }
+    std::cout << "\n";
+    BalanceReport::Print(drivers, std::cout, "driver");
     return 0;
 }
 

@@ -20,6 +20,7 @@ class BalanceReport {
 public:
     struct CarSummary {
         CarID car = CarID::XIEYANG;
+        std::string label;  // the row's name: the model, or the driver of a driver row
         int races = 0;
         int wins = 0;
         double meanPlace = 0;     // 1 for first
@@ -38,8 +39,13 @@ public:
     // start.
     static std::vector<CarSummary> Run(engine::World& world, int racesPerCar, int level, std::uint64_t seed,
                                        std::string& error);
-    // A fixed-width table with a header row, one row per model.
-    static void Print(const std::vector<CarSummary>& rows, std::ostream& out);
+    // How much driving matters: the same `races` seeded races (a random model for the player's car, rivals as
+    // above, everything at `level`) run once per driver of the player's car: nobody (no input at all), the
+    // default driver and the smart one. One row per driver, in that order.
+    static std::vector<CarSummary> RunDrivers(engine::World& world, int races, int level, std::uint64_t seed,
+                                              std::string& error);
+    // A fixed-width table with a header row, one row per model (or driver).
+    static void Print(const std::vector<CarSummary>& rows, std::ostream& out, const char* heading = "car");
 };
 
 }  // namespace cargame
