@@ -27,6 +27,9 @@ enum class KeyCode {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// Analog controls of a game pad, -1 .. 1 (the sticks' y is positive upwards; triggers read 0 .. 1).
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
 // One finger (or the mouse, finger 0) as it stands after this frame's events.
 struct Touch {
     int fingerId = 0;
@@ -58,6 +61,9 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
 
+    // Where a pad's analog control stands now (0 when no pad is connected).
+    static float GetAxis(GamepadAxis axis);
+
     // UTF-8 text typed this frame.
     static std::string inputString();
 
@@ -71,12 +77,18 @@ public:
     static void InjectPointerMove(int fingerId, Vector2 position);
     static void InjectPointerUp(int fingerId, Vector2 position);
     static void InjectText(std::string utf8);
+    // The analog control's new position (clamped to its range), seen from the next frame on.
+    static void InjectAxis(GamepadAxis axis, float value);
     // Takes effect at once: the window calls it when it is resized.
     static void SetScreenSize(int width, int height);
 };
 
 }  // namespace engine
 
+ENGINE_ENUM_NAMES(engine::GamepadAxis, {engine::GamepadAxis::LeftX, "LeftX"}, {engine::GamepadAxis::LeftY, "LeftY"},
+                  {engine::GamepadAxis::RightX, "RightX"}, {engine::GamepadAxis::RightY, "RightY"},
+                  {engine::GamepadAxis::LeftTrigger, "LeftTrigger"},
+                  {engine::GamepadAxis::RightTrigger, "RightTrigger"});
 ENGINE_ENUM_NAMES(
     engine::KeyCode, {engine::KeyCode::None, "None"}, {engine::KeyCode::A, "A"}, {engine::KeyCode::B, "B"},
     {engine::KeyCode::C, "C"}, {engine::KeyCode::D, "D"}, {engine::KeyCode::E, "E"}, {engine::KeyCode::F, "F"},

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -70,6 +71,8 @@ void PanelGame::SetSliderValue(Image* slider, float value) {
 // ---- set-up ------------------------------------------------------------------------------------------------
 
 void PanelGame::Init(GameObject* item) {
+    // The race keys (RaceKeys) and the HUD's Back are the HUD's own: the focus navigator stays off here.
+    engine::FocusScope::TurnNavigationOff(item);
     buttonAerialTrick = UIUtils::getComponent<RepeatButton>(item, "Control/Button_AerialTrick");
     imageAeriaTrick = UIUtils::getComponent<Image>(item, "Control/Button_AerialTrick/AeriaTrick");
     textAerialTrick = UIUtils::getComponent<Text>(item, "Control/Button_AerialTrick/AeriaTrick/Text");
