@@ -308,22 +308,24 @@ int FocusNavigator::FindNeighbour(const Rect& from, std::span<const Rect> candid
     return best;
 }
 
-void FocusNavigator::SetFocus(Selectable* control, bool chosenByPlayer) {
+void FocusNavigator::SetFocus(Selectable* control, bool chosenByPlayer, bool known) {
     Selectable* old = focus_.get();
-    if (old == control) {
-        picked_ = picked_ || chosenByPlayer;
-        if (chosenByPlayer) lostPage_ = nullptr;
-        return;
+    if (old != control) {
+        // Only what the player moved to goes into the history: a control the navigator chose stays a choice,
+        // made again every frame until the player moves (a better one may come in a moment later).
+        if (old && picked_) {
+            std::erase_if(history_, [old](const Ref<Selectable>& h) { return !h || h.get() == old; });
+            history_.emplace_back(old);
+            if (history_.size() > kHistoryLength) history_.erase(history_.begin());
+        }
+        focus_ = control;
+        picked_ = false;
+        known_ = false;
     }
-    // Only what the player moved to is remembered: a control the navigator picked stays a guess.
-    if (old && picked_) {
-        std::erase_if(history_, [old](const Ref<Selectable>& h) { return !h || h.get() == old; });
-        history_.emplace_back(old);
-        if (history_.size() > kHistoryLength) history_.erase(history_.begin());
-    }
-    focus_ = control;
-    picked_ = chosenByPlayer;
-    if (chosenByPlayer) lostPage_ = nullptr;
+    known_ = known_ || known || chosenByPlayer;
+    if (!chosenByPlayer) return;
+    picked_ = true;
+    lostPage_ = nullptr;
     if (control) std::erase_if(history_, [control](const Ref<Selectable>& h) { return h.get() == control; });
 }
 
@@ -525,22 +527,25 @@ void FocusNavigator::OnBeginFrame() {
     if (anyIntent) keyboard_ = true;
 
     // The focus follows the ring: a control that left it hands the focus on, without acting this frame.
-    bool wasShown = shown_ && IndexOf(scan, focus_.get()) >= 0;
+    const bool shownBefore = shown_;
+    bool wasShown = shownBefore && IndexOf(scan, focus_.get()) >= 0;
     const Selectable* before = focus_.get();
-    // A control the navigator picked itself is picked again while the screen comes in (its buttons fade or
-    // slide in over a few frames): the one the player last used appears a moment after the first ones.
     if (picked_ && IndexOf(scan, focus_.get()) < 0) {
         lostPage_ = focus_ ? PageOf(focus_->gameObject()) : nullptr;
         lostRect_ = focusRect_;
     }
+    // A control the navigator picked itself is picked again while the screen comes in (its buttons fade or
+    // slide in over a few frames): the one the player last used appears a moment after the first ones.
     if (IndexOf(scan, focus_.get()) < 0 || !picked_) {
         bool remembered = false;
         Selectable* initial = ChooseInitial(scan, remembered);
-        if (focus_ || initial) SetFocus(initial, remembered);
+        if (focus_ || initial) SetFocus(initial, false, remembered);
     }
-    // A key never acts on a control the navigator has just guessed (one the player used before is known).
-    if (focus_.get() != before && !picked_) wasShown = false;
-    if (const int at = IndexOf(scan, focus_.get()); at >= 0) focusRect_ = scan.ring[static_cast<size_t>(at)].rect;
+    // A key never acts on a control the navigator has just guessed; one the player used before, that comes back
+    // as its popup closes, is known.
+    if (focus_.get() != before) wasShown = shownBefore && known_;
+    const int at = IndexOf(scan, focus_.get());
+    if (at >= 0) focusRect_ = scan.ring[static_cast<size_t>(at)].rect;
 
     if (cancel) {
         if (Selectable* back = BackButtonOf(scan)) Press(*back);
@@ -556,12 +561,13 @@ void FocusNavigator::OnBeginFrame() {
         Cycle(scan, shift ? -1 : 1);
     }
 
-    if (focus_ && IndexOf(scan, focus_.get()) >= 0) {
+    // A press may have closed the control's screen: the frame then waits for the next screen, whose control the
+    // player used before may take the next key at once.
+    shown_ = at >= 0;
+    if (focus_ && focus_->isActiveAndEnabled() && IndexOf(scan, focus_.get()) >= 0) {
         ShowHighlight();
-        shown_ = true;
     } else {
         HideHighlight();
-        shown_ = false;
     }
 }
 

@@ -116,7 +116,8 @@ private:
     // `remembered`: the choice is the player's (a control used before), not a guess of the navigator's.
     Selectable* ChooseInitial(const Scan& scan, bool& remembered) const;
     static Selectable* BackButtonOf(const Scan& scan);
-    void SetFocus(Selectable* control, bool chosenByPlayer);
+    // `known`: the navigator chose a control the player used before (a key may act on it at once).
+    void SetFocus(Selectable* control, bool chosenByPlayer, bool known = false);
     void Move(const Scan& scan, Direction direction);
     void Cycle(const Scan& scan, int step);
     static void Press(Selectable& control);
@@ -130,6 +131,7 @@ private:
 
     Ref<Selectable> focus_;
     bool picked_ = false;                   // the player moved to (or pressed) the focused control
+    bool known_ = false;                    // ... or used it before
     std::vector<Ref<Selectable>> history_;  // controls the player focused before, most recent last
     bool keyboard_ = false;                 // the keys are in use: the focus is shown
     bool shown_ = false;                    // the focus was shown at the end of the last frame

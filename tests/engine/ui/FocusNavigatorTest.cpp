@@ -8,6 +8,7 @@
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTestWorld.h"
@@ -237,6 +238,27 @@ TEST_F(FocusNavigatorTest, APopupOverThePageTrapsTheFocus) {
     EXPECT_EQ(clicks["E"], 1);
 }
 
+TEST_F(FocusNavigatorTest, TheControlUsedLastWinsWhenItComesInLate) {
+    nav->Focus(buttons["B"]);
+    Press(KeyCode::DownArrow);
+    ASSERT_EQ(FocusedName(), "E");
+    int ok = 0;
+    GameObject* popup = Popup("Button_OK", ok);
+    Step();
+    ASSERT_EQ(FocusedName(), "Button_OK");
+    // The popup closes while the page comes back in parts (a group fading in after another).
+    popup->SetActive(false);
+    buttons["E"]->gameObject()->SetActive(false);
+    Step();
+    EXPECT_EQ(FocusedName(), "B") << "the one used before E, while E is not there";
+    buttons["E"]->gameObject()->SetActive(true);
+    Step();
+    EXPECT_EQ(FocusedName(), "E");
+    Press(KeyCode::Return);
+    EXPECT_EQ(clicks["E"], 1);
+    EXPECT_EQ(clicks["B"], 0);
+}
+
 TEST_F(FocusNavigatorTest, AMouseMoveHidesTheFocusAndTheMouseWorksAsBefore) {
     Press(KeyCode::DownArrow);
     ASSERT_TRUE(nav->highlightVisible());
@@ -379,6 +401,41 @@ TEST_F(FocusNavigatorTest, DisabledAndHiddenControlsAreNotInTheRing) {
     Press(KeyCode::RightArrow);
     EXPECT_EQ(FocusedName(), "E") << "B is disabled and C hidden: the nearest off the line";
     EXPECT_EQ(nav->Ring().size(), 5u);
+}
+
+// A list in a scroll view: moving onto an item the view cuts scrolls it into view.
+class FocusInScrollViewTest : public UiTest {};
+
+TEST_F(FocusInScrollViewTest, FocusingAnItemTheViewCutsScrollsItIn) {
+    GameObject* view = Box("View", {568, 320}, {300, 300});  // y 170 .. 470
+    auto* scroll = view->AddComponent<ScrollRect>();
+    GameObject* list = GameObject::CreateUI("Content", view);
+    RectTransform& content = Rt(list);
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetSizeDelta({0, 1000});
+    scroll->content = &content;
+    scroll->horizontal = false;
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    scroll->inertia = false;
+    std::vector<Button*> items;
+    std::vector<int> itemClicks(5, 0);
+    for (int i = 0; i < 5; ++i)
+        items.push_back(CountingButton("Item" + std::to_string(i), {568, 425.0f - 90.0f * static_cast<float>(i)},
+                                       {260, 80}, itemClicks[static_cast<size_t>(i)], list));
+    Step();
+    FocusNavigator* nav = FocusNavigator::Find();
+    EXPECT_EQ(nav->Ring().size(), 4u) << "the fifth item is wholly outside the view";
+
+    nav->Focus(items[2]);
+    Input::InjectKey(KeyCode::DownArrow, true);
+    Step();
+    Input::InjectKey(KeyCode::DownArrow, false);
+    Step();
+    ASSERT_EQ(nav->focused(), items[3]);
+    const Rect r = Rt(items[3]->gameObject()).screenRect();
+    EXPECT_GE(r.yMin(), 170 - 0.5f) << "the list scrolled the item into the view";
+    EXPECT_NEAR(content.anchoredPosition().y, 55, 0.5f) << "by just enough: the item (115 .. 195) now starts at 170";
 }
 
 }  // namespace
