@@ -28,10 +28,11 @@ class Selectable;
 //
 // The first key shows the focus on a sensible control (the last one focused that is still in the ring, the
 // screen's FocusScope::firstSelected, the first of kDefaultNames, else the top-left control other than the back
-// button) without acting;
-// Esc acts at once. A mouse move, click or touch hides the focus until the next key. While the keys are in
-// use the focus follows the ring every frame: a control that goes (its popup closed, hidden, destroyed) hands
-// the focus on. A FocusScope with navigation off on top (the race HUD) switches the navigator off there.
+// button) without acting; Esc acts at once. A mouse move, click or touch hides the focus until the next key.
+// While the keys are in use the focus follows the ring every frame: a control that goes (its popup closed,
+// hidden, destroyed) hands the focus to one in its place on the same screen, else to the last used, else the
+// default; the navigator's own choice is made again every frame until the player moves. A FocusScope with
+// navigation off on top (the race HUD) switches the navigator off there.
 //
 // The focused control is framed by an overlay canvas of its own (sorting order kHighlightOrder) that takes no
 // pointer events.
