@@ -75,6 +75,11 @@ bool Input::GetMouseButtonUp(int button) {
     return s && button == 0 && s->mouseUp();
 }
 
+float Input::GetAxis(GamepadAxis axis) {
+    const InputSystem* s = Reader();
+    return s ? s->axis(axis) : 0.0f;
+}
+
 std::string Input::inputString() {
     const InputSystem* s = Reader();
     return s ? s->text() : std::string();
@@ -108,6 +113,10 @@ void Input::InjectPointerUp(int fingerId, Vector2 position) {
 
 void Input::InjectText(std::string utf8) {
     if (InputSystem* s = Writer()) s->QueueText(std::move(utf8));
+}
+
+void Input::InjectAxis(GamepadAxis axis, float value) {
+    if (InputSystem* s = Writer()) s->QueueAxis(axis, value);
 }
 
 void Input::SetScreenSize(int width, int height) {

@@ -29,6 +29,10 @@ enum class KeyCode { ENGINE_KEY_CODES(ENGINE_ENUMERATOR) Count };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// Analog controls of a game pad, -1 .. 1 (the sticks' y is positive upwards; triggers read 0 .. 1).
+#define ENGINE_GAMEPAD_AXES(AXIS) AXIS(LeftX) AXIS(LeftY) AXIS(RightX) AXIS(RightY) AXIS(LeftTrigger) AXIS(RightTrigger)
+enum class GamepadAxis { ENGINE_GAMEPAD_AXES(ENGINE_ENUMERATOR) Count };
+
 // One finger (or the mouse, finger 0) as it stands after this frame's events.
 struct Touch {
     int fingerId = 0;
@@ -60,6 +64,9 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
 
+    // Where a pad's analog control stands now (0 when no pad is connected).
+    static float GetAxis(GamepadAxis axis);
+
     // UTF-8 text typed this frame.
     static std::string inputString();
 
@@ -73,6 +80,8 @@ public:
     static void InjectPointerMove(int fingerId, Vector2 position);
     static void InjectPointerUp(int fingerId, Vector2 position);
     static void InjectText(std::string utf8);
+    // The analog control's new position (clamped to its range), seen from the next frame on.
+    static void InjectAxis(GamepadAxis axis, float value);
     // Takes effect at once: the window calls it when it is resized.
     static void SetScreenSize(int width, int height);
 };
@@ -80,3 +89,4 @@ public:
 }  // namespace engine
 
 ENGINE_ENUM_NAMES_OF(engine::KeyCode, ENGINE_KEY_CODES);
+ENGINE_ENUM_NAMES_OF(engine::GamepadAxis, ENGINE_GAMEPAD_AXES);

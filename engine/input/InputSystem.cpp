@@ -20,6 +20,15 @@ void InputSystem::QueueText(std::string utf8) {
     queue_.push_back(Queued{QueuedKind::Text, KeyCode::None, false, {}, std::move(utf8)});
 }
 
+void InputSystem::QueueAxis(GamepadAxis axis, float value) {
+    if (axis >= GamepadAxis::Count) return;
+    const bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
+    Queued q{QueuedKind::Axis, KeyCode::None, false, {}, {}};
+    q.axis = axis;
+    q.value = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+    queue_.push_back(std::move(q));
+}
+
 void InputSystem::SetScreenSize(int width, int height) {
     screenWidth_ = std::max(1, width);
     screenHeight_ = std::max(1, height);
@@ -66,6 +75,9 @@ void InputSystem::OnBeginFrame() {
                 break;
             case QueuedKind::Text:
                 text_ += e.text;
+                break;
+            case QueuedKind::Axis:
+                axes_[static_cast<size_t>(e.axis)] = e.value;
                 break;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ public:
     void QueueKey(KeyCode key, bool down);
     void QueuePointer(PointerEventKind kind, int fingerId, Vector2 position);
     void QueueText(std::string utf8);
+    void QueueAxis(GamepadAxis axis, float value);
     void SetScreenSize(int width, int height);
 
     bool key(KeyCode key) const { return Valid(key) && held_[Index(key)]; }
@@ -48,17 +50,20 @@ public:
     bool mouseDown() const { return mouseDown_; }
     bool mouseUp() const { return mouseUp_; }
     const std::string& text() const { return text_; }
+    float axis(GamepadAxis a) const { return a >= GamepadAxis::Count ? 0.0f : axes_[static_cast<size_t>(a)]; }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 
 private:
-    enum class QueuedKind { Key, Pointer, Text };
+    enum class QueuedKind { Key, Pointer, Text, Axis };
     struct Queued {
         QueuedKind kind;
         KeyCode key = KeyCode::None;
         bool down = false;
         PointerEvent pointer;
         std::string text;
+        GamepadAxis axis = GamepadAxis::LeftX;
+        float value = 0;
     };
     static constexpr size_t kKeyCount = static_cast<size_t>(KeyCode::Count);
     static bool Valid(KeyCode key) { return key > KeyCode::None && key < KeyCode::Count; }
@@ -74,6 +79,7 @@ private:
     Vector2 mousePosition_{0, 0};
     bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
     std::string text_;
+    std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes_{};
     int screenWidth_ = 1136;
     int screenHeight_ = 640;
 };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -186,8 +187,25 @@ void Window::HandleEvent(const SDL_Event& event) {
         if (auto it = controllers_.find(event.cdevice.which); it != controllers_.end()) {
             SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
             controllers_.erase(it);
+            // An unplugged pad leaves its sticks at rest, not where they last were.
+            for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a)
+                Input::InjectAxis(static_cast<GamepadAxis>(a), 0);
         }
         break;
+    case SDL_CONTROLLERAXISMOTION: {
+        const float value = std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
+        switch (static_cast<SDL_GameControllerAxis>(event.caxis.axis)) {
+        case SDL_CONTROLLER_AXIS_LEFTX: Input::InjectAxis(GamepadAxis::LeftX, value); break;
+        // SDL's stick y grows downwards; ours grows upwards like the screen's.
+        case SDL_CONTROLLER_AXIS_LEFTY: Input::InjectAxis(GamepadAxis::LeftY, -value); break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: Input::InjectAxis(GamepadAxis::RightX, value); break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: Input::InjectAxis(GamepadAxis::RightY, -value); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: Input::InjectAxis(GamepadAxis::LeftTrigger, value); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: Input::InjectAxis(GamepadAxis::RightTrigger, value); break;
+        default: break;
+        }
+        break;
+    }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         if (const KeyCode key = KeyFromControllerButton(event.cbutton.button); key != KeyCode::None)

@@ -230,6 +230,45 @@ private:
     std::optional<double> start_;
 };
 
+// press-until-hidden: the key pressed every half second (real time) until the object is hidden (a "tap to
+// continue" screen played with the keys).
+class PressUntilHiddenStep : public ScriptStep {
+public:
+    PressUntilHiddenStep(KeyCode key, std::string path, double timeout)
+        : key_(key), path_(std::move(path)), timeout_(timeout) {}
+    StepStatus Tick(std::string& error) override {
+        const double now = Time::unscaledTime();
+        if (!start_) start_ = now;
+        if (press_) {
+            if (press_->Tick(error) == StepStatus::Running) return StepStatus::Running;
+            press_.reset();
+            nextPress_ = now + kPause;
+            return StepStatus::Running;
+        }
+        if (!WhyNotVisible(path_).empty()) return StepStatus::Done;
+        if (now - *start_ >= timeout_) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", timeout_);
+            error = std::string("still visible after ") + seconds + " s of key presses";
+            return StepStatus::Failed;
+        }
+        if (now >= nextPress_) {
+            press_ = std::make_unique<KeyStep>(key_, KeyStep::Mode::Press, 0);
+            return Tick(error);
+        }
+        return StepStatus::Running;
+    }
+
+private:
+    static constexpr double kPause = 0.5;
+    KeyCode key_;
+    std::string path_;
+    double timeout_;
+    std::optional<double> start_;
+    double nextPress_ = 0;
+    std::unique_ptr<KeyStep> press_;
+};
+
 class ExpectStep : public ScriptStep {
 public:
     ExpectStep(std::string path, bool visible) : path_(std::move(path)), visible_(visible) {}
@@ -379,6 +418,18 @@ ScriptCommands ScriptCommands::Standard() {
               const auto s = ParseSeconds(a[1]);
               if (!s) e = "'" + a[1] + "' is not a timeout in seconds";
               return s ? std::make_unique<ClickUntilHiddenStep>(a[0], *s) : nullptr;
+          });
+    c.Add("press-until-hidden", "press-until-hidden KEY PATH TIMEOUT",
+          [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+              if (!Arity(a, 3, 3, e)) return nullptr;
+              const auto k = ParseKey(a[0]);
+              if (!k) {
+                  e = "unknown key '" + a[0] + "'";
+                  return nullptr;
+              }
+              const auto s = ParseSeconds(a[2]);
+              if (!s) e = "'" + a[2] + "' is not a timeout in seconds";
+              return s ? std::make_unique<PressUntilHiddenStep>(*k, a[1], *s) : nullptr;
           });
     c.Add("screenshot", "screenshot FILE",
           [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
@@ -117,6 +118,7 @@ void CanvasSystem::EnsureCreated() {
     world->GetSystem<InputSystem>();
     world->GetSystem<CanvasSystem>();
     world->GetSystem<EventSystem>();
+    world->GetSystem<FocusNavigator>();
 }
 
 CanvasSystem* CanvasSystem::Find() {

@@ -33,7 +33,7 @@ public:
 
     explicit CanvasSystem(World& world);
 
-    // The interface systems of the current world (input, canvases, events), created together so that none
+    // The interface systems of the current world (input, canvases, events, focus), created together so that none
     // is added in the middle of a frame phase.
     static void EnsureCreated();
     static CanvasSystem* Find();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -124,6 +125,7 @@ bool InputField::Accepts(const std::string& current, char32_t c) const {
 void InputField::ActivateInputField() {
     if (focused_ || !IsInteractable() || readOnly) return;
     focused_ = true;
+    focusedFrame_ = Time::frameCount();
     textWhenFocused_ = text_;
 }
 
@@ -161,7 +163,7 @@ void InputField::OnDeselect() {
 
 void InputField::Update() {
     Selectable::Update();
-    if (!focused_) return;
+    if (!focused_ || focusedFrame_ == Time::frameCount()) return;
     if (Input::GetKeyDown(KeyCode::Escape)) {
         Set(textWhenFocused_, true);
     } else {

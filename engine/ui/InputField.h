@@ -13,7 +13,8 @@ class Text;
 
 // A one-line text entry. A click focuses it; while focused it takes the text typed each frame and
 // Backspace; Return (or a click elsewhere) ends the edit and calls onEndEdit, Escape puts back the text it
-// had when focused and ends the edit too. Switching the field off drops the edit without a call.
+// had when focused and ends the edit too. Switching the field off drops the edit without a call. The keys of the
+// frame it is focused in are not read (the Enter or Space of a keyboard press that focused it is not typed).
 class InputField : public Selectable {
 public:
     // Which characters the field takes; Password takes any and shows asterisks.
@@ -60,6 +61,7 @@ private:
     std::string textWhenFocused_;
     int characterLimit_ = 0;
     bool focused_ = false;
+    int focusedFrame_ = -1;
 };
 
 }  // namespace engine

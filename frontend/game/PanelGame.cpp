@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -73,6 +74,8 @@ void PanelGame::SetSliderValue(Image* slider, float value) {
 // ---- set-up ------------------------------------------------------------------------------------------------
 
 void PanelGame::Init(GameObject* item) {
+    // The race keys (RaceKeys) and the HUD's Back are the HUD's own: the focus navigator stays off here.
+    engine::FocusScope::TurnNavigationOff(item);
     buttonAerialTrick = UIUtils::getComponent<RepeatButton>(item, ui::Panel_Game::Control_Button_AerialTrick);
     imageAeriaTrick = UIUtils::getComponent<Image>(item, ui::Panel_Game::Control_Button_AerialTrick_AeriaTrick);
     textAerialTrick = UIUtils::getComponent<Text>(item, ui::Panel_Game::Control_Button_AerialTrick_AeriaTrick_Text);

@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Text.h"
 #include "foundation/strings/StrData.h"
 #include "frontend/core/UIPaths.h"
@@ -21,6 +22,7 @@ void PopupTeam::Init(engine::GameObject* item) {
     if (auto* accept = UIUtils::getComponent<engine::Text>(item, ui::Popup_Team::Info_Button_Accept_Text))
         accept->SetText(StrData::GetStr(STR::OK));
     if (buttonAccept) buttonAccept->onClick.AddListener([this] { Remove(); });
+    engine::FocusScope::SetBackButton(item, buttonAccept);  // Esc closes the credits too
 }
 
 void PopupTeam::Show() {

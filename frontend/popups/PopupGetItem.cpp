@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "foundation/boot/MyGame.h"
@@ -40,6 +41,7 @@ void PopupGetItem::Init(engine::GameObject* root) {
             Next();
         });
     }
+    engine::FocusScope::SetBackButton(root, buttonAccept);  // Esc takes the item too
 }
 
 void PopupGetItem::Show(const CommonItemData& item, std::string nextDialog) {

@@ -209,6 +209,24 @@ TEST_F(ScriptStepsTest, ClickUntilHiddenTapsUntilTheObjectGoesAwayOrTimesOut) {
     EXPECT_EQ(stubborn, 3) << "a click every half second";
 }
 
+TEST_F(ScriptStepsTest, PressUntilHiddenPressesTheKeyUntilTheObjectGoesAway) {
+    int presses = 0;
+    Button* tap = CountingButton("Button_Any", {568, 320}, {1136, 640}, presses);
+    // Three presses of Enter: the first shows the keyboard focus, the next two press the button.
+    tap->onClick.AddListener([&presses, tap] {
+        if (presses == 2) tap->gameObject()->SetActive(false);
+    });
+    ScriptRunner& runner = Run("press-until-hidden Enter Canvas/Button_Any 10\nexpect-hidden Canvas/Button_Any\n");
+    StepUntilDone(runner, 1200);
+    EXPECT_EQ(runner.state(), ScriptRunner::State::Passed) << runner.failure();
+    EXPECT_EQ(presses, 2);
+
+    std::string error;
+    EXPECT_FALSE(ParseScript("press-until-hidden NoSuchKey Canvas/Button_Any 10", "t.txt", ScriptCommands::Standard(),
+                             error));
+    EXPECT_NE(error.find("unknown key 'NoSuchKey'"), std::string::npos) << error;
+}
+
 TEST_F(ScriptStepsTest, AHeadlessScreenshotIsSkippedWithANote) {
     std::vector<std::string> lines;
     Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
