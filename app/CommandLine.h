@@ -8,6 +8,11 @@
 
 namespace cargame {
 
+// The smallest window the player can have: the interface, scaled by its shorter side, is then drawn at 0.7 of
+// its 1136 x 640 layout, where its smallest captions still read. A smaller --size opens at this size.
+inline constexpr int kMinWindowWidth = 800;
+inline constexpr int kMinWindowHeight = 500;
+
 // Everything the command line can ask for.
 struct CommandLine {
     bool headless = false;

@@ -212,6 +212,8 @@ std::unique_ptr<Window> OpenWindow(World& world, const CommandLine& cmd) {
     WindowOptions windowOptions;
     windowOptions.width = cmd.width;
     windowOptions.height = cmd.height;
+    windowOptions.minWidth = cargame::kMinWindowWidth;
+    windowOptions.minHeight = cargame::kMinWindowHeight;
     windowOptions.fullscreen = cmd.fullscreen;
     std::string error;
     std::unique_ptr<Window> window = Window::Create(windowOptions, error);
