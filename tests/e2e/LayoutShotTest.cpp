@@ -140,8 +140,7 @@ std::string Expand(const std::string& script) {
 // CARGAME_KEEP_SHOTS to keep the pictures for a look (the folder is printed); a failing run keeps them anyway.
 
 // The splash, the main menu, the credits, a race from the search to the result.
-constexpr const char* kRaceSession = R"(wait-until-visible Canvas/Panel_Splash 20
-frames 20
+constexpr const char* kRaceSession = R"(wait-until-visible Canvas/Panel_Splash/Group/Logo 20
 @check splash
 wait-until-visible Canvas/Panel_Main/Functions/Button_Play 30
 wait 1.5
