@@ -13,6 +13,16 @@ protected:
         ReadContext ctx{"test.json: Canvas"};
         ReadFields(FieldsOf<Canvas>(), canvas, fields, ctx, "Canvas");
     }
+
+    // A 194 x 112 button 12 units in from the bottom-right corner, as the menu's Race.
+    GameObject* CornerButton() {
+        GameObject* corner = GameObject::CreateUI("Corner", canvasObject);
+        Rt(corner).SetAnchors({1, 0}, {1, 0});
+        Rt(corner).SetPivot({1, 0});
+        Rt(corner).SetAnchoredPosition({-12, 12});
+        Rt(corner).SetSizeDelta({194, 112});
+        return corner;
+    }
 };
 
 // The interface is scaled by the side that is shorter relative to the 1136 x 640 reference, so the whole reference
@@ -51,11 +61,7 @@ TEST_F(CanvasScaleTest, ExpandScalesByTheRelativelyShorterSideAndWidensOrHeighte
 }
 
 TEST_F(CanvasScaleTest, AtTheReferenceSizeOneUnitIsOnePixel) {
-    GameObject* corner = GameObject::CreateUI("Corner", canvasObject);
-    Rt(corner).SetAnchors({1, 0}, {1, 0});
-    Rt(corner).SetPivot({1, 0});
-    Rt(corner).SetAnchoredPosition({-12, 12});
-    Rt(corner).SetSizeDelta({194, 112});
+    GameObject* corner = CornerButton();
     Step();
     EXPECT_EQ(canvas->scaleFactor(), 1.0f);
     EXPECT_EQ(Rt(canvasObject).screenRect(), Rect(0, 0, 1136, 640));
@@ -63,11 +69,7 @@ TEST_F(CanvasScaleTest, AtTheReferenceSizeOneUnitIsOnePixel) {
 }
 
 TEST_F(CanvasScaleTest, ACornerElementKeepsItsMarginsInReferenceUnitsOnAWideScreen) {
-    GameObject* corner = GameObject::CreateUI("Corner", canvasObject);
-    Rt(corner).SetAnchors({1, 0}, {1, 0});
-    Rt(corner).SetPivot({1, 0});
-    Rt(corner).SetAnchoredPosition({-12, 12});
-    Rt(corner).SetSizeDelta({194, 112});
+    GameObject* corner = CornerButton();
     Input::SetScreenSize(2560, 1080);
     Step();
     const float s = 1.6875f;
