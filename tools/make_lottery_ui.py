@@ -19,7 +19,8 @@ with open(os.path.join(ASSETS, "AssetsBundle", "Data.json")) as f:
     DATABASE = json.load(f)
 
 # One cell per lottery row; the ring's radius suits up to about ten. Nine cells of this size keep clear of one
-# another even as boxes (the two beside six o'clock come closest) and of the play button in the hub.
+# another even as boxes (the cells at four and eight o'clock come closest to their lower neighbours) and of the
+# play button in the hub.
 CELLS = len(DATABASE["DBLotteryList"])
 WHEEL = 600
 CELL_RADIUS = 200

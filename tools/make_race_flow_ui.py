@@ -181,7 +181,7 @@ def finish():
              [text("0", 26, YELLOW, "MiddleLeft", resizeTextForBestFit=True, resizeTextMinSize=16,
                    resizeTextMaxSize=26)]),
     ])
-    ranking_left = 34 + CUP_ALL_W + 12
+    ranking_left = 34 + CUP_ALL_W + 12  # the place runs from here to 20 units short of the header's right end
     race_count = node("RaceCount", centred([0, -146], [500, 44]), [image("Button", TILE, imageType="Sliced")], [
         node("Image_Icon", at([0, 0.5], [0, 0.5], [14, 0], [34, 34]), [image("mission_race", preserveAspect=True)]),
         node("Text_Info", at([0, 0.5], [0, 0.5], [54, 0], [44, 38]), [text("3", 28, RED_ORANGE)]),
