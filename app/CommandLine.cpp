@@ -79,7 +79,7 @@ const std::vector<Flag>& Flags() {
          [](CommandLine& c, const std::string&) { return c.dumpState = true; }},
         {"--realtime", nullptr, "pace headless frames to the wall clock",
          [](CommandLine& c, const std::string&) { return c.realtime = true; }},
-        {"--size", "WxH", "size of the window in pixels (default 1136x640)",
+        {"--size", "WxH", "size of the window in pixels (default 1136x640); the player cannot shrink it below 800x500",
          [](CommandLine& c, const std::string& v) { return ParseSize(v, c.width, c.height); }},
         {"--fullscreen", nullptr, "fill the screen at the desktop's resolution",
          [](CommandLine& c, const std::string&) { return c.fullscreen = true; }},

@@ -8,6 +8,12 @@
 
 namespace cargame {
 
+// The smallest window the player can drag the game to (16:10, 800 wide): the interface, scaled by the relatively
+// shorter side, is then drawn at 0.70 of its 1136 x 640 layout, where its smallest captions are 9 pixels high and
+// still read. A smaller --size (the tests' small windows) is taken as asked and is then the least instead.
+inline constexpr int kMinWindowWidth = 800;
+inline constexpr int kMinWindowHeight = 500;
+
 // Everything the command line can ask for.
 struct CommandLine {
     bool headless = false;

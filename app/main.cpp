@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <iostream>
@@ -258,6 +259,8 @@ std::unique_ptr<Window> OpenWindow(World& world, const CommandLine& cmd) {
     WindowOptions windowOptions;
     windowOptions.width = cmd.width;
     windowOptions.height = cmd.height;
+    windowOptions.minWidth = std::min(cmd.width, cargame::kMinWindowWidth);
+    windowOptions.minHeight = std::min(cmd.height, cargame::kMinWindowHeight);
     windowOptions.fullscreen = cmd.fullscreen;
     std::string error;
     std::unique_ptr<Window> window = Window::Create(windowOptions, error);

@@ -456,7 +456,7 @@ def card_canvas():
     ])
     return {"name": "CardCanvas", "layer": "UI", "rect": rect([0, 0], [0, 0], [0, 0], [0, 0], [1136, 640]),
             "components": [{"type": "Canvas", "sortingOrder": CARD_CANVAS_ORDER, "referenceResolution": [1136, 640],
-                            "matchWidthOrHeight": 0.5}],
+                            "screenMatchMode": "Expand"}],
             "children": [face]}
 
 

@@ -18,11 +18,13 @@ from uikit import FULL, at, centred, image, inset, label, node, reach, reach_eac
 with open(os.path.join(ASSETS, "AssetsBundle", "Data.json")) as f:
     DATABASE = json.load(f)
 
-# One cell per lottery row; the ring's radius suits up to about ten.
+# One cell per lottery row; the ring's radius suits up to about ten. Nine cells of this size keep clear of one
+# another even as boxes (the cells at four and eight o'clock come closest to their lower neighbours) and of the
+# play button in the hub.
 CELLS = len(DATABASE["DBLotteryList"])
 WHEEL = 600
 CELL_RADIUS = 200
-CELL_SIZE = 112
+CELL_SIZE = 100
 BULBS = 18
 
 GOLD = "#f4b41a"
@@ -74,7 +76,7 @@ item_lottery = node("Item_Lottery", FULL, None, [
     disc("Image_BG", [0, 0], CELL_SIZE - 10, "#fff6e0"),
     # Lit, the whole cell turns bright yellow under the chest; at rest it is fully transparent.
     reach(disc("Image_Highlight", [0, 0], CELL_SIZE, "#ffcf1f00")),
-    reach(node("Image_Icon", centred([0, 2], [80, 80]), [image("chest_silver", preserveAspect=True)])),
+    reach(node("Image_Icon", centred([0, 2], [72, 72]), [image("chest_silver", preserveAspect=True)])),
 ])
 
 # ---- the wheel -----------------------------------------------------------------------------------------------
@@ -149,9 +151,11 @@ ok_button = reach(node("Button_OK", at([0.5, 0], [0.5, 0], [0, 28], [240, 74]),
                        [image("Button", "#45b864", True, imageType="Sliced"), {"type": "Button"}],
                        [reach(label("Text", FULL, "OK", 30))], active=False))
 
+# The banner stops short of the close button in the card's corner.
 info = reach(node("Info", centred([0, 0], [470, 480]), [image("Panel", "#ffffff", True, imageType="Sliced")], [
-    node("Header", at([0.5, 1], [0.5, 1], [0, -14], [430, 62]), [image("Button", "#ffe9a8", imageType="Sliced")]),
-    reach(label("Text_Title", at([0.5, 1], [0.5, 1], [0, -14], [420, 62]), "CONGRATULATIONS", 34, INK)),
+    node("Header", at([0.5, 1], [0.5, 1], [0, -14], [370, 62]), [image("Button", "#ffe9a8", imageType="Sliced")]),
+    reach(label("Text_Title", at([0.5, 1], [0.5, 1], [0, -14], [360, 62]), "CONGRATULATIONS", 34, INK,
+                resizeTextForBestFit=True, resizeTextMinSize=20, resizeTextMaxSize=34)),
     reach(node("Effect_BG_Root", centred([0, CHEST_Y], [220, 220]))),
     item_chest,
     reach(node("Effect_FG_Root", centred([0, CHEST_Y], [220, 220]))),

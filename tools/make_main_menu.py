@@ -6,6 +6,11 @@ the chest slots under Animations/UI/MainMenu/.
 
 The middle of the page (about x 330-800, y 170-470) stays clear: the showroom car is seen there.
 
+The canvas is never smaller than 1136 x 640 (a wider or taller window widens or heightens it), so every group is
+anchored where it belongs: the player's column and the shop buttons to the top-left corner, the currencies, the
+rank and garage buttons to the top-right, Race to the bottom-right, and the chest row to the bottom middle, between
+the left column and Race, where it follows the showroom car on a wide screen.
+
 Run from the repository root: python3 tools/make_main_menu.py
 """
 
@@ -22,8 +27,9 @@ CLIPS = "Animations/UI/MainMenu/"
 
 TOP_LEFT = [0, 1]
 TOP_RIGHT = [1, 1]
-BOTTOM_LEFT = [0, 0]
+BOTTOM = [0.5, 0]
 BOTTOM_RIGHT = [1, 0]
+REFERENCE_WIDTH = 1136
 
 
 def group(name, children):
@@ -238,8 +244,13 @@ write_ui("Effects/Effect_ui_Hint.json", hint)
 
 # ---- top bar -------------------------------------------------------------------------------------------------
 
-def currency(name, icon, x):
-    return node(name, at(TOP_RIGHT, [1, 1], [x, -12], [170, 46]), [sliced("Panel", NAVY_GLASS)], [
+PILL = [170, 46]
+PILL_ICON_OVERHANG = 17  # the icon stands out of the pill's left end by this much
+
+
+def currency(name, icon):
+    # Placed by the row's layout group.
+    return node(name, at(TOP_LEFT, [0, 1], [0, 0], PILL), [sliced("Panel", NAVY_GLASS)], [
         node("Icon", at([0, 0.5], [0.5, 0.5], [8, 0], [50, 50]), [image(icon, preserveAspect=True)]),
         # Big purses shrink their digits rather than lose them.
         reach(label("Text_Number", inset(38, 0, 44, 0), "0", 21,
@@ -253,10 +264,13 @@ def currency(name, icon, x):
 
 top_bar = node("Item_TopBar", FULL, None, [
     reach(node("Root", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 70]), [{"type": "CanvasGroup"}], [
-        node("Currencies", FULL, None, [
-            currency("Coin", "icon_coin", -388),
-            currency("Gem", "icon_gem", -200),
-            currency("Power", "icon_power", -12),
+        # A row packed against the right edge: the pills keep their order and spacing whatever their sizes, with
+        # room between a pill's end and the next one's icon.
+        node("Currencies", FULL, [{"type": "HorizontalLayoutGroup", "childAlignment": "UpperRight",
+                                   "spacing": PILL_ICON_OVERHANG + 13, "padding": {"right": 12, "top": 12}}], [
+            currency("Coin", "icon_coin"),
+            currency("Gem", "icon_gem"),
+            currency("Power", "icon_power"),
         ]),
     ])),
 ])
@@ -302,15 +316,20 @@ buttons = reach(group("Buttons", [
     tile("Button_SignReward", TOP_LEFT, [0, 1], [12, -LEFT_TOPS[3]], PURPLE, "icon_sign"),
 ]))
 
-CHEST_X0, CHEST_STEP, CHEST_Y = 134, 132, 12
+# The row of six chests on its shelf, centred in the gap between the left column (its tiles end at x 116) and
+# Race (from 1136 - 206), so that on the reference width it is as far from one as from the other.
+CHEST_STEP, CHEST_Y, SHELF_PAD = 128, 12, 6
+SHELF_W = 5 * CHEST_STEP + CHEST_SIZE[0] + 2 * SHELF_PAD
+SHELF_X = round((116 + REFERENCE_WIDTH - 206) / 2 - REFERENCE_WIDTH / 2 - SHELF_W / 2)  # from the middle
+CHEST_X0 = SHELF_X + SHELF_PAD
 
 
 def chest_root(name, i):
-    return node(name, at(BOTTOM_LEFT, [0, 0], [CHEST_X0 + i * CHEST_STEP, CHEST_Y], CHEST_SIZE))
+    return node(name, at(BOTTOM, [0, 0], [CHEST_X0 + i * CHEST_STEP, CHEST_Y], CHEST_SIZE))
 
 
 item_chests = reach(group("ItemChests", [
-    node("Shelf", at(BOTTOM_LEFT, [0, 0], [CHEST_X0 - 8, CHEST_Y - 8], [6 * CHEST_STEP + 8, CHEST_SIZE[1] + 16]),
+    node("Shelf", at(BOTTOM, [0, 0], [SHELF_X, CHEST_Y - SHELF_PAD], [SHELF_W, CHEST_SIZE[1] + 2 * SHELF_PAD]),
          [sliced("Panel", NAVY_GLASS)]),
     reach(chest_root("FreeChestRoot", 0)),
 ] + reach_each("ItemChests_GeneralSlots", [chest_root(str(i), i + 1) for i in range(4)]) + [

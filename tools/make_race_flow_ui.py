@@ -33,9 +33,10 @@ def card(name, size, children, pos=(0, 0), color="#ffffff"):
     return node(name, centred(list(pos), size), [image("Panel", color, imageType="Sliced")], children)
 
 
-def stripe(name, pos, size, color, angle=-14):
-    """A slanted speed stripe."""
-    r = centred(pos, size)
+def stripe(name, corner, pos, size, color, angle=-14):
+    """A slanted speed stripe held by a corner of the screen (pos from that corner), so that on any window shape
+    it runs out of the screen there and stays clear of the logo in the middle."""
+    r = at(corner, [0.5, 0.5], pos, size)
     r["rotation"] = [0, 0, angle]
     return node(name, r, [image("White", color)])
 
@@ -49,10 +50,10 @@ def ok_button(name, pos, width=220):
 
 def splash():
     stripes = [
-        stripe("Stripe0", [-400, 262], [760, 18], ORANGE + "cc"),
-        stripe("Stripe1", [-350, 230], [760, 8], YELLOW + "aa"),
-        stripe("Stripe2", [400, -262], [760, 18], BLUE + "cc"),
-        stripe("Stripe3", [350, -230], [760, 8], "#9be6ff99"),
+        stripe("Stripe0", [0, 1], [168, -58], [760, 18], ORANGE + "cc"),
+        stripe("Stripe1", [0, 1], [218, -90], [760, 8], YELLOW + "aa"),
+        stripe("Stripe2", [1, 0], [-168, 58], [760, 18], BLUE + "cc"),
+        stripe("Stripe3", [1, 0], [-218, 90], [760, 8], "#9be6ff99"),
     ]
     logo = node("Logo", centred([0, 40], [640, 300]), None, [
         node("Rays", centred([0, 10], [560, 560]), [image("GlowRays", YELLOW + "66"),
@@ -159,6 +160,9 @@ def rank_icon(name, x):
                   "overrides": {"Text_Name": {"components": {"Text": {"color": NAVY}}}}})
 
 
+CUP_ALL_W = 170
+
+
 def finish():
     cup_next = node("CupNext", centred([0, -12], [660, 130]), None, [
         rank_icon("Item_Rank_Now", -276),
@@ -171,12 +175,16 @@ def finish():
                    [text("", 22, MUTED, resizeTextForBestFit=True, resizeTextMinSize=14, resizeTextMaxSize=22)])),
         rank_icon("Item_Rank_Next", 276),
     ])
-    cup_all = screen(node("CupAll", at([0, 1], [0, 1], [34, -22], [190, 40]), None, [
+    # The player's cups at the header's left end; the place takes the rest of the header.
+    cup_all = screen(node("CupAll", at([0, 1], [0, 1], [34, -22], [CUP_ALL_W, 40]), None, [
         reach(node("Image_Icon", at([0, 0.5], [0, 0.5], [0, 0], [34, 34]), [image("icon_cup", preserveAspect=True)])),
-        reach(node("Text_Title", at([0, 0.5], [0, 0.5], [40, 0], [90, 34]),
+        reach(node("Text_Title", at([0, 0.5], [0, 0.5], [40, 0], [62, 34]),
                    [text("Cups", 22, "#ffffff", "MiddleLeft")])),
-        reach(node("Text_Info", at([0, 0.5], [0, 0.5], [116, 0], [90, 34]), [text("0", 26, YELLOW, "MiddleLeft")])),
+        reach(node("Text_Info", at([0, 0.5], [0, 0.5], [104, 0], [66, 34]),
+                   [text("0", 26, YELLOW, "MiddleLeft", resizeTextForBestFit=True, resizeTextMinSize=16,
+                         resizeTextMaxSize=26)])),
     ]), "ItemBase")
+    ranking_left = 34 + CUP_ALL_W + 12  # the place runs from here to 20 units short of the header's right end
     race_count = screen(node("RaceCount", centred([0, -146], [500, 44]), [image("Button", TILE, imageType="Sliced")], [
         reach(node("Image_Icon", at([0, 0.5], [0, 0.5], [14, 0], [34, 34]),
                    [image("mission_race", preserveAspect=True)])),
@@ -194,7 +202,10 @@ def finish():
         node("Header", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 84]), [image("Panel", ORANGE, imageType="Sliced")]),
         cup_all,
         screen(node("Ranking", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 84]), None, [
-            reach(node("Text_Info", rect([0, 0], [1, 1], [0.5, 0.5], [30, 0], [-260, 0]), [text("", 40, "#ffffff")])),
+            reach(node("Text_Info",
+                       rect([0, 0], [1, 1], [0.5, 0.5], [(ranking_left - 20) / 2, 0], [-(ranking_left + 20), 0]),
+                       [text("", 40, "#ffffff", resizeTextForBestFit=True, resizeTextMinSize=24,
+                             resizeTextMaxSize=40)])),
         ]), "ItemBase"),
         reward_tile("Cup", -210, "icon_cup", RED_ORANGE),
         reward_tile("Coin", 0, "icon_coin", RED_ORANGE),
@@ -217,12 +228,12 @@ def team():
         ("Type", "Type set in DejaVu Sans and WenQuanYi Micro Hei", 20, MUTED, False),
         ("Thanks", "Thanks for racing!", 24, RED_ORANGE, True),
     ]
-    ys = [62, 20, -30, -76, -116]
+    ys = [62, 20, -30, -78, -116]
     info = reach(card("Info", [620, 470], [
         node("Ribbon", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 10]), [image("White", ORANGE)]),
         reach(node("Text_Title", rect([0, 1], [1, 1], [0.5, 1], [0, -30], [0, 50]), [text("Team", 34, NAVY)])),
-        node("Icon", centred([0, 122], [72, 72]), [image("icon_team", BLUE, preserveAspect=True)]),
-    ] + [label(n, centred([0, y], [560, 60 if "\n" in v else 36]), v, s, c, bold=b)
+        node("Icon", centred([0, 116], [72, 72]), [image("icon_team", BLUE, preserveAspect=True)]),
+    ] + [label(n, centred([0, y], [560, 56 if "\n" in v else 36]), v, s, c, bold=b)
          for (n, v, s, c, b), y in zip(lines, ys)] + [
         ok_button("Button_Accept", [0, 26]),
     ]))

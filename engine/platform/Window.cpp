@@ -49,12 +49,16 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    self->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height, flags);
+    const int width = std::max(options.width, options.minWidth);
+    const int height = std::max(options.height, options.minHeight);
+    self->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, flags);
     if (!self->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    if (options.minWidth > 0 || options.minHeight > 0)
+        SDL_SetWindowMinimumSize(self->window_, std::max(options.minWidth, 1), std::max(options.minHeight, 1));
     self->context_ = SDL_GL_CreateContext(self->window_);
     if (!self->context_) {
         error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();

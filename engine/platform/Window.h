@@ -16,6 +16,9 @@ struct WindowOptions {
     std::string title = "cargame";
     int width = 1136;
     int height = 640;
+    // The smallest size the player can give the window (and the least it opens at); 0 leaves a side free.
+    int minWidth = 0;
+    int minHeight = 0;
     bool fullscreen = false;  // the desktop's resolution, without a mode change
     bool vsync = true;
 };

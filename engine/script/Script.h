@@ -36,8 +36,8 @@ public:
         ScriptStepFactory make;
     };
 
-    // wait, frames, click, press, hold, release, expect-visible, expect-hidden, wait-until-visible,
-    // wait-until-hidden, screenshot, quit.
+    // wait, frames, click, click-until-hidden, press, hold, release, expect-visible, expect-hidden,
+    // wait-until-visible, wait-until-hidden, screenshot, write-rects, quit.
     static ScriptCommands Standard();
 
     void Add(std::string name, std::string usage, ScriptStepFactory make);

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/assets/Reflect.h"
 #include "engine/core/GameObject.h"
@@ -337,6 +338,41 @@ private:
     bool requested_ = false;
 };
 
+// The screen rectangles of interface objects as they are this frame, for a test to check a layout against:
+// {"screen": [w, h], "objects": {PATH: {"rect": [x, y, w, h]} or {"missing": WHY}}}, in pixels from the
+// lower-left corner. An object that does not show (missing, inactive) is listed with the reason.
+class WriteRectsStep : public ScriptStep {
+public:
+    WriteRectsStep(std::filesystem::path file, std::vector<std::string> paths)
+        : file_(std::move(file)), paths_(std::move(paths)) {}
+    StepStatus Tick(std::string& error) override {
+        Json objects = Json::object();
+        for (const std::string& path : paths_) {
+            GameObject* object = GameObject::FindInScenes(path);
+            const auto* rect = object ? dynamic_cast<const RectTransform*>(&object->transform()) : nullptr;
+            if (!object) {
+                objects[path] = {{"missing", GameObject::FindInScenes(path, true) ? "inactive" : "missing"}};
+            } else if (!rect) {
+                objects[path] = {{"missing", "not an interface object"}};
+            } else {
+                const Rect r = rect->screenRect();
+                objects[path] = {{"rect", {r.x, r.y, r.width, r.height}}};
+            }
+        }
+        std::error_code ec;
+        if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+        std::ofstream out(file_);
+        out << Json{{"screen", {Input::screenWidth(), Input::screenHeight()}}, {"objects", objects}}.dump(1) << "\n";
+        if (out) return StepStatus::Done;
+        error = "cannot write " + file_.string();
+        return StepStatus::Failed;
+    }
+
+private:
+    std::filesystem::path file_;
+    std::vector<std::string> paths_;
+};
+
 class QuitStep : public ScriptStep {
 public:
     explicit QuitStep(int code) : code_(code) {}
@@ -435,6 +471,11 @@ ScriptCommands ScriptCommands::Standard() {
           [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
               if (!Arity(a, 1, 1, e)) return nullptr;
               return std::make_unique<ScreenshotStep>(a[0]);
+          });
+    c.Add("write-rects", "write-rects FILE PATH...",
+          [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+              if (!Arity(a, 2, a.size(), e)) return nullptr;
+              return std::make_unique<WriteRectsStep>(a[0], std::vector<std::string>(a.begin() + 1, a.end()));
           });
     c.Add("quit", "quit [CODE]", [](const std::vector<std::string>& a, std::string& e) -> std::unique_ptr<ScriptStep> {
         if (!Arity(a, 0, 1, e)) return nullptr;

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -14,7 +15,8 @@ ENGINE_REGISTER_COMPONENT(Canvas);
 
 void Canvas::Reflect(Fields<Canvas>& f) {
     f("sortingOrder", &Canvas::sortingOrder)("overrideSorting", &Canvas::overrideSorting)(
-        "referenceResolution", &Canvas::referenceResolution)("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+        "referenceResolution", &Canvas::referenceResolution)("matchWidthOrHeight", &Canvas::matchWidthOrHeight)(
+        "screenMatchMode", &Canvas::screenMatchMode);
 }
 
 float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
@@ -22,6 +24,11 @@ float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
     const float logW = std::log2(screen.x / reference.x);
     const float logH = std::log2(screen.y / reference.y);
     return std::exp2(math::Lerp(logW, logH, math::Clamp01(match)));
+}
+
+float Canvas::ExpandScaleFor(Vector2 screen, Vector2 reference) {
+    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
+    return std::min(screen.x / reference.x, screen.y / reference.y);
 }
 
 RectTransform* Canvas::rectTransform() const {
@@ -46,7 +53,9 @@ void Canvas::ApplyScreenSize(int width, int height) {
     RectTransform* rt = rectTransform();
     if (!rt || !isRootCanvas()) return;
     const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
-    scaleFactor_ = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    scaleFactor_ = screenMatchMode == ScreenMatchMode::Expand
+                       ? ExpandScaleFor(screen, referenceResolution)
+                       : ScaleFor(screen, referenceResolution, matchWidthOrHeight);
     rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt->SetPivot({0.5f, 0.5f});
     rt->SetSizeDelta(screen / scaleFactor_);

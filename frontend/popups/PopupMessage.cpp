@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frontend/core/UIUtils.h"
@@ -30,6 +31,8 @@ void PopupMessage::Init(engine::GameObject* root) {
             continue;
         }
         slot.startScale = slot.text->transform().localScale();
+        slot.plate = slot.text->gameObject()->GetComponent<engine::Image>();
+        if (slot.plate) slot.plateAlpha = slot.plate->color.a;
         slot.text->gameObject()->SetActive(false);
     }
     if (engine::RectTransform* first = RectOf(slots_[0].text)) {
@@ -53,15 +56,13 @@ void PopupMessage::AddNotify(const std::string& message) {
     slot.used = true;
     text->SetText(message);
     text->gameObject()->SetActive(true);
-    engine::Color c = text->color;
-    c.a = 0;
-    text->color = c;
+    SetAlpha(slot, 0);
     text->transform().SetLocalScale(slot.startScale * kStartScale);
     if (rt) rt->SetAnchoredPosition({textPos_x, textPos_y});
 
     // Unscaled time: notices run while the game is paused.
     auto getAlpha = [text] { return text->color.a; };
-    auto setAlpha = [text](float a) { text->color.a = a; };
+    auto setAlpha = [&slot](float a) { SetAlpha(slot, a); };
     Tween::Float(*text, getAlpha, setAlpha, 1, kInDuration).SetUpdate(true);
     Tween::Scale(text->transform(), slot.startScale, kInDuration).SetUpdate(true);
     Tween::Float(*text, getAlpha, setAlpha, 0, kFadeDuration).SetDelay(kInDuration + kHoldDuration).SetUpdate(true);
@@ -77,6 +78,11 @@ void PopupMessage::AddNotify(const std::string& message) {
             .SetTarget(*text)
             .SetUpdate(true);
     }
+}
+
+void PopupMessage::SetAlpha(Slot& slot, float alpha) {
+    slot.text->color.a = alpha;
+    if (slot.plate) slot.plate->color.a = alpha * slot.plateAlpha;
 }
 
 void PopupMessage::Free(int index) {

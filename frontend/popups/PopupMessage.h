@@ -8,14 +8,16 @@
 #include "frontend/core/IScreen.h"
 
 namespace engine {
+class Image;
 class Text;
 }
 
 namespace cargame {
 
 // Short notices that float up and fade ("Popup_Message"): six text slots "0" to "5"; a notice takes the
-// first free slot (none free: it is dropped), grows in, holds a second, then fades while rising. The screen
-// manager activates the popup once at start and it stays active.
+// first free slot (none free: it is dropped), grows in, holds a second, then fades while rising. An image on a
+// slot's object is its plate, drawn behind the text so the notice reads over any screen, and fades with it. The
+// screen manager activates the popup once at start and it stays active.
 class PopupMessage : public IScreen {
 public:
     static constexpr int kSlotCount = 6;
@@ -44,11 +46,14 @@ public:
 private:
     struct Slot {
         engine::Text* text = nullptr;
+        engine::Image* plate = nullptr;
+        float plateAlpha = 1;  // the plate's alpha when the notice shows in full
         engine::Vector3 startScale{1, 1, 1};
         bool used = false;
     };
 
     void Free(int slot);
+    static void SetAlpha(Slot& slot, float alpha);
 
     std::array<Slot, kSlotCount> slots_;
 };

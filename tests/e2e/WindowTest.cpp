@@ -234,5 +234,38 @@ TEST_F(WindowTest, ClosingTheWindowStopsTheLoop) {
     EXPECT_FALSE(window_->PumpEvents());
 }
 
+// A window with a minimum opens at least that big and keeps it when asked for less, side by side.
+TEST(WindowMinimumTest, TheWindowNeverGetsSmallerThanItsMinimum) {
+    WindowOptions options;
+    options.width = 320;
+    options.height = 200;
+    options.minWidth = 800;
+    options.minHeight = 500;
+    options.vsync = false;
+    std::string error;
+    const std::unique_ptr<Window> window = Window::Create(options, error);
+    ASSERT_NE(window, nullptr) << error << " (these tests need a display, e.g. Xvfb)";
+    EXPECT_EQ(window->width(), 800);
+    EXPECT_EQ(window->height(), 500);
+
+    struct Case {
+        int requestWidth, requestHeight;
+        int width, height;
+    };
+    const Case cases[] = {{400, 300, 800, 500}, {1000, 400, 1000, 500}, {640, 900, 800, 900}, {1136, 640, 1136, 640}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.requestWidth << "x" << c.requestHeight);
+        window->RequestSize(c.requestWidth, c.requestHeight);
+        // The window system answers asynchronously, as in the resize test above.
+        for (int i = 0; i < 100 && (window->width() != c.width || window->height() != c.height); ++i) {
+            window->PumpEvents();
+            window->Present();
+            SDL_Delay(10);
+        }
+        EXPECT_EQ(window->width(), c.width);
+        EXPECT_EQ(window->height(), c.height);
+    }
+}
+
 }  // namespace
 }  // namespace engine

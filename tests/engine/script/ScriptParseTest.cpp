@@ -59,6 +59,7 @@ TEST(ScriptParseTest, BadArgumentsFailAtLoadWithTheLineAndTheUsage) {
         {"wait-until-visible Canvas/A", "missing argument (usage: wait-until-visible PATH TIMEOUT)"},
         {"wait-until-hidden Canvas/A never", "'never' is not a timeout in seconds"},
         {"screenshot", "missing argument"},
+        {"write-rects menu.json", "missing argument (usage: write-rects FILE PATH...)"},
         {"quit 300", "'300' is not an exit code (0-255)"},
     };
     for (const Case& c : cases) {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Reflect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/os/TempFolder.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/UiTestWorld.h"
@@ -238,6 +241,31 @@ TEST_F(ScriptStepsTest, AHeadlessScreenshotIsSkippedWithANote) {
                         "script t.txt:1: screenshot shots/a.png skipped: nothing is drawn without a window"),
               lines.end());
     EXPECT_FALSE(std::filesystem::exists("shots/a.png"));
+}
+
+TEST_F(ScriptStepsTest, WriteRectsRecordsWhereEachObjectIsOnTheScreenOrWhyItIsNot) {
+    int clicks = 0;
+    CountingButton("Play", {300, 200}, {120, 60}, clicks);
+    GameObject* panel = Box("Panel", {568, 500}, {400, 100});
+    Rt(panel).SetLocalScale({1.5f, 1, 1});
+    Box("Hidden", {100, 100}, {10, 10})->SetActive(false);
+    GameObject::Create("World");
+    const TempFolder folder;
+    const std::string file = (folder / "shots" / "menu.json").string();
+    ScriptRunner& runner =
+        Run("write-rects " + file + " Canvas/Play Canvas/Panel Canvas/Hidden Canvas/Nothing World\n");
+    StepUntilDone(runner);
+    ASSERT_EQ(runner.state(), ScriptRunner::State::Passed) << runner.failure();
+
+    std::ifstream in(file);
+    const Json written = Json::parse(in);
+    EXPECT_EQ(written["screen"], Json::array({1136, 640}));
+    const Json& objects = written["objects"];
+    EXPECT_EQ(objects["Canvas/Play"]["rect"], Json::array({240, 170, 120, 60}));
+    EXPECT_EQ(objects["Canvas/Panel"]["rect"], Json::array({268, 450, 600, 100})) << "scaled about its pivot";
+    EXPECT_EQ(objects["Canvas/Hidden"], Json({{"missing", "inactive"}}));
+    EXPECT_EQ(objects["Canvas/Nothing"], Json({{"missing", "missing"}}));
+    EXPECT_EQ(objects["World"], Json({{"missing", "not an interface object"}}));
 }
 
 TEST_F(ScriptStepsTest, AbortFailsOnlyARunningScriptAtItsCurrentLine) {

@@ -43,6 +43,22 @@ TEST_F(PopupMessageTest, ANoticeGrowsInHoldsThenFadesWhileRising) {
     EXPECT_FALSE(text->gameObject()->activeSelf());
 }
 
+// The plate behind a notice keeps it legible over any screen, and comes and goes with the text.
+TEST_F(PopupMessageTest, ThePlateBehindANoticeFadesWithItsText) {
+    engine::Image* plate = Slot(0)->gameObject()->GetComponent<engine::Image>();
+    ASSERT_NE(plate, nullptr);
+    const float fullAlpha = plate->color.a;
+    EXPECT_GT(fullAlpha, 0.5f);
+    manager->ShowMessage("Not enough gems");
+    Step();
+    EXPECT_NEAR(plate->color.a, Slot(0)->color.a * fullAlpha, 1e-4f);
+    StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(plate->color.a, fullAlpha);
+    StepSeconds(0.95);
+    EXPECT_LT(plate->color.a, fullAlpha);
+    EXPECT_NEAR(plate->color.a, Slot(0)->color.a * fullAlpha, 1e-4f);
+}
+
 TEST_F(PopupMessageTest, SixNoticesShowAtOnceTheSeventhIsDroppedAndAFreedSlotIsReused) {
     for (int i = 0; i < 7; ++i) manager->ShowMessage("notice " + std::to_string(i));
     for (int i = 0; i < PopupMessage::kSlotCount; ++i) {
