@@ -20,6 +20,12 @@ void InputSystem::QueueText(std::string utf8) {
     queue_.push_back(Queued{QueuedKind::Text, KeyCode::None, false, {}, std::move(utf8)});
 }
 
+void InputSystem::QueueScroll(Vector2 notches) {
+    Queued e{QueuedKind::Scroll, KeyCode::None, false, {}, {}};
+    e.pointer.position = notches;
+    queue_.push_back(std::move(e));
+}
+
 void InputSystem::SetScreenSize(int width, int height) {
     screenWidth_ = std::max(1, width);
     screenHeight_ = std::max(1, height);
@@ -35,6 +41,7 @@ void InputSystem::OnBeginFrame() {
     pressed_.reset();
     released_.reset();
     text_.clear();
+    scroll_ = {0, 0};
     frameEvents_.clear();
     mouseDown_ = mouseUp_ = false;
     std::erase_if(touches_,
@@ -66,6 +73,9 @@ void InputSystem::OnBeginFrame() {
                 break;
             case QueuedKind::Text:
                 text_ += e.text;
+                break;
+            case QueuedKind::Scroll:
+                scroll_ = scroll_ + e.pointer.position;
                 break;
         }
     }

@@ -32,6 +32,7 @@ public:
     void QueueKey(KeyCode key, bool down);
     void QueuePointer(PointerEventKind kind, int fingerId, Vector2 position);
     void QueueText(std::string utf8);
+    void QueueScroll(Vector2 notches);
     void SetScreenSize(int width, int height);
 
     bool key(KeyCode key) const { return Valid(key) && held_[Index(key)]; }
@@ -48,11 +49,12 @@ public:
     bool mouseDown() const { return mouseDown_; }
     bool mouseUp() const { return mouseUp_; }
     const std::string& text() const { return text_; }
+    Vector2 scrollDelta() const { return scroll_; }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 
 private:
-    enum class QueuedKind { Key, Pointer, Text };
+    enum class QueuedKind { Key, Pointer, Text, Scroll };
     struct Queued {
         QueuedKind kind;
         KeyCode key = KeyCode::None;
@@ -74,6 +76,7 @@ private:
     Vector2 mousePosition_{0, 0};
     bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
     std::string text_;
+    Vector2 scroll_{0, 0};
     int screenWidth_ = 1136;
     int screenHeight_ = 640;
 };
