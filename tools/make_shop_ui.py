@@ -56,9 +56,9 @@ CARD_COLOURS = [("Green", GREEN), ("Blue", BLUE), ("Purple", PURPLE)]
 
 def card_count(i, colour):
     """One line of a chest's contents: a small card of its quality and how many of them."""
-    return item_base(str(i), at([0, 1], [0, 1], [120, -92 - 36 * i], [84, 30]), [
-        reach(node("Image_Icon", at([0, 0.5], [0, 0.5], [0, 0], [22, 30]), [sliced("Panel", colour)])),
-        reach(label("Text_Info", inset(27, 0, 0, 0), "", 18, INK, align="MiddleLeft")),
+    return item_base(str(i), at([0, 1], [0, 1], [112, -92 - 36 * i], [94, 30]), [
+        reach(node("Image_Icon", at([0, 0.5], [0, 0.5], [0, 0], [20, 28]), [sliced("Panel", colour)])),
+        reach(label("Text_Info", inset(24, 0, 0, 0), "", 17, INK, align="MiddleLeft", horizontalOverflow="Overflow")),
     ], active=False)
 
 
@@ -72,7 +72,7 @@ money = item_base("Item_Base_Money", FULL, [
                 resizeTextMaxSize=24)),
 ], active=False)
 
-amount = item_base("Item_Base_Count", at([0.5, 0], [0.5, 0], [0, 84], [170, 40]), [
+amount = item_base("Item_Base_Count", at([0.5, 1], [0.5, 1], [0, -62], [150, 34]), [
     node("Plate", FULL, [sliced("Button", "#2b3a6726")]),
     reach(label("Text_Info", FULL, "", 24, INK)),
 ], active=False)
@@ -156,7 +156,8 @@ dialog = reach(node("Dialog", centred([0, 0], [560, 380]), [sliced("Panel", "#ff
     node("Header", rect([0, 1], [1, 1], [0.5, 1], [0, -10], [-20, 60]), [sliced("Button", "#3d8bff")]),
     reach(label("Text_Title", rect([0, 1], [1, 1], [0.5, 1], [0, -10], [-40, 60]), "", 28)),
     node("Stage", at([0, 1], [0, 1], [26, -88], [150, 150]), [sliced("Panel", "#eaf1ff")]),
-    reach(node("Icon", at([0, 1], [0.5, 0.5], [101, -163], [64, 64]), [image("shop_gems_1")])),
+    reach(node("Icon", {**at([0, 1], [0.5, 0.5], [101, -163], [64, 64]), "scale": [1.9, 1.9, 1]},
+               [image("shop_gems_1")])),
     reach(label("Text_Product", at([0, 1], [0, 1], [196, -92], [340, 40]), "", 26, INK, align="MiddleLeft",
                 resizeTextForBestFit=True, resizeTextMinSize=14, resizeTextMaxSize=26)),
     reach(label("Text_Description", at([0, 1], [0, 1], [196, -134], [340, 34]), "", 21, "#56627f",
