@@ -2,7 +2,12 @@
 // it in the registry (foundation/boot/MyGame.h) and wires the services to each other and to the screens.
 #include "foundation/boot/MyGame.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 #include <limits>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -10,18 +15,29 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/assets/Resources.h"
+#include "engine/os/DataDir.h"
 #include "foundation/boot/GameConstData.h"
 #include "foundation/boot/GameDebug.h"
 #include "foundation/boot/MySceneManager.h"
 #include "foundation/db/GameDB.h"
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StrData.h"
+#include "foundation/strings/StringUtils.h"
 #include "foundation/time/Power.h"
 #include "foundation/time/TimerManager.h"
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
+#include "frontend/popups/PopupVideo.h"
+#include "frontend/shop/ShopScreens.h"
 #include "frontend/showroom/ModelShowManager.h"
+#include "platform/ads/AdsManager.h"
 #include "platform/analytics/AnalyticsManager.h"
+#include "platform/notifications/FreedesktopNotifications.h"
+#include "platform/notifications/LocalNotificationManager.h"
+#include "platform/purchase/DesktopStore.h"
+#include "platform/purchase/PriceFormat.h"
+#include "platform/purchase/PurchaseManager.h"
 #include "platform/sound/SoundManager.h"
 #include "progression/cars/CarData.h"
 #include "progression/cars/CarUpgradeData.h"
@@ -69,6 +85,82 @@ struct Services {
 std::unique_ptr<Services>& Owned() {
     static std::unique_ptr<Services> services;
     return services;
+}
+
+// The desktop's icon and menu entry name the game in its notifications.
+constexpr const char* kDesktopId = "io.github.cargame.Cargame";
+
+// What the store shows of a real-money row: its name and the goods, in the player's words.
+std::vector<ProductDefinition> StoreCatalogue(const ShopData& shop) {
+    std::vector<ProductDefinition> products;
+    for (const DBShop* row : shop.GetBuyItems()) {
+        std::string goods = StringUtils::moneyToSDKString(row->count);
+        if (row->commonItem && row->commonItem->itemType == ItemType::Currency)
+            goods += " " + StrData::GetStr(row->commonItem->currencyID == CurrencyID::GEM ? STR::CURRENCY_GEM
+                                           : row->commonItem->currencyID == CurrencyID::COIN ? STR::CURRENCY_COIN
+                                                                                              : STR::CURRENCY_POWER);
+        products.push_back({ShopData::ProductId(*row), StrData::GetStr(row->name), goods});
+    }
+    return products;
+}
+
+// The shop's real-money rows go through the desktop store; its dialog and the purchase results are screens.
+void WirePurchases(ShopData& shop, LanguageType language) {
+    shop.onPurchaseFinished.Add(ShopScreens::OnPurchaseFinished);
+    shop.onPurchaseRestored.Add(ShopScreens::OnPurchaseRestored);
+    PurchaseManager* purchases = PurchaseManager::Instance;
+    if (!purchases) {
+        Log::Warning("no PurchaseManager in the first scene: real-money articles cannot be bought");
+        return;
+    }
+    DesktopStoreSettings settings;
+    settings.catalogue = engine::Resources::Root() / "AssetsBundle" / "Store.json";
+    settings.ledger = engine::DataDir::Get() / "purchases.json";
+    settings.locale = PriceFormat::PlayerLocale(language == LanguageType::Chinese ? "zh_CN" : "en_US");
+    auto store = std::make_unique<DesktopStore>(settings);
+    store->SetDialog(ShopScreens::OpenStoreDialog);
+    purchases->SetProvider(std::move(store));
+    purchases->SetCatalogue(StoreCatalogue(shop));
+    purchases->onRestoredPurchase = [](const std::string& product) {
+        return MyGame::shop && MyGame::shop->GrantRestored(product);
+    };
+    // The goods are in the player's records on disk before the store marks the payment consumed.
+    purchases->onGoodsGranted = [] {
+        if (MyGame::data) MyGame::data->AutoSave();
+    };
+    shop.SetStore({[](const std::string& product) -> std::optional<std::string> {
+                       return PurchaseManager::Instance ? PurchaseManager::Instance->GetPrice(product) : std::nullopt;
+                   },
+                   [](const std::string& product, std::function<void(bool)> done) {
+                       if (PurchaseManager::Instance) {
+                           PurchaseManager::Instance->Buy(product, std::move(done));
+                       } else {
+                           done(false);
+                       }
+                   }});
+}
+
+// Seconds until the chest is ready, or nothing when it is ready now.
+std::optional<double> SecondsLeft(const ChestData& chests, ChestID id) {
+    if (chests.IsTimeout(id)) return std::nullopt;
+    return std::chrono::duration<double>(chests.GetTimeSpan(id)).count();
+}
+
+void WireNotifications() {
+    LocalNotificationManager::SetService(
+        std::make_unique<FreedesktopNotifications>(StrData::GetStr(STR::TIP_TITLE), kDesktopId, kDesktopId));
+    LocalNotificationManager::ChestTimers timers;
+    timers.freeChest = []() -> std::optional<double> {
+        return MyGame::chests ? SecondsLeft(*MyGame::chests, ChestID::FREE) : std::nullopt;
+    };
+    timers.generalChest = []() -> std::optional<double> {
+        if (!MyGame::chests || !MyGame::data) return std::nullopt;
+        const auto queue = MyGame::data->GetGeneralChestQueue();
+        for (int slot = 0; slot < static_cast<int>(queue.size()); ++slot)
+            if (MyGame::chests->IsOpening(slot)) return SecondsLeft(*MyGame::chests, queue[slot]);
+        return std::nullopt;
+    };
+    LocalNotificationManager::SetChestTimers(std::move(timers));
 }
 
 // The player hears once, at start, that saved records could not be read and start afresh.
@@ -166,6 +258,9 @@ bool MyGame::Create() {
         screens->init();
         TellDamagedRecords(*screens, *MyGame::data);
     }
+    WirePurchases(*shop, debug.LANGUAGE);
+    if (AdsManager* ads = AdsManager::Instance) ads->clipPlayer = PopupVideo::Play;
+    WireNotifications();
     Log::Info("Init Finished");
     return true;
 }
@@ -232,8 +327,25 @@ engine::Coroutine MyGame::SaveAtEndOfFrames() {
     }
 }
 
+void MyGame::Update() { LocalNotificationManager::Update(); }
+
+// Minimised, or another window took the player's attention: tell them on the desktop when something is ready.
+void MyGame::OnApplicationPause(bool paused) {
+    if (paused) LocalNotificationManager::Add();
+}
+
+void MyGame::OnApplicationFocus(bool focused) {
+    if (focused) {
+        LocalNotificationManager::Clear();
+    } else {
+        LocalNotificationManager::Add();
+    }
+}
+
 void MyGame::OnDestroy() {
     // The run is over (the world is shutting down): the records were written at the end of the last frame.
+    // Notifications not shown yet go with it.
+    LocalNotificationManager::Reset();
     if (data) data->AutoSave();
     Release();
 }

@@ -85,6 +85,11 @@ std::string Input::inputString() {
     return s ? s->text() : std::string();
 }
 
+Vector2 Input::mouseScrollDelta() {
+    const InputSystem* s = Reader();
+    return s ? s->scrollDelta() : Vector2(0, 0);
+}
+
 int Input::screenWidth() {
     const InputSystem* s = Reader();
     return s ? s->screenWidth() : 1136;
@@ -117,6 +122,11 @@ void Input::InjectText(std::string utf8) {
 
 void Input::InjectAxis(GamepadAxis axis, float value) {
     if (InputSystem* s = Writer()) s->QueueAxis(axis, value);
+
+}
+
+void Input::InjectScroll(Vector2 notches) {
+    if (InputSystem* s = Writer()) s->QueueScroll(notches);
 }
 
 void Input::SetScreenSize(int width, int height) {

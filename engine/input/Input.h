@@ -69,6 +69,9 @@ public:
 
     // UTF-8 text typed this frame.
     static std::string inputString();
+    // How far the mouse wheel turned this frame, in notches: y positive away from the player (scroll up), x
+    // positive to the right.
+    static Vector2 mouseScrollDelta();
 
     // Size of the window (or of the headless screen, 1136 x 640 unless set).
     static int screenWidth();
@@ -82,6 +85,7 @@ public:
     static void InjectText(std::string utf8);
     // The analog control's new position (clamped to its range), seen from the next frame on.
     static void InjectAxis(GamepadAxis axis, float value);
+    static void InjectScroll(Vector2 notches);
     // Takes effect at once: the window calls it when it is resized.
     static void SetScreenSize(int width, int height);
 };

@@ -29,6 +29,12 @@ void InputSystem::QueueAxis(GamepadAxis axis, float value) {
     queue_.push_back(std::move(q));
 }
 
+void InputSystem::QueueScroll(Vector2 notches) {
+    Queued e{QueuedKind::Scroll, KeyCode::None, false, {}, {}};
+    e.pointer.position = notches;
+    queue_.push_back(std::move(e));
+}
+
 void InputSystem::SetScreenSize(int width, int height) {
     screenWidth_ = std::max(1, width);
     screenHeight_ = std::max(1, height);
@@ -44,6 +50,7 @@ void InputSystem::OnBeginFrame() {
     pressed_.reset();
     released_.reset();
     text_.clear();
+    scroll_ = {0, 0};
     frameEvents_.clear();
     mouseDown_ = mouseUp_ = false;
     std::erase_if(touches_,
@@ -78,6 +85,9 @@ void InputSystem::OnBeginFrame() {
                 break;
             case QueuedKind::Axis:
                 axes_[static_cast<size_t>(e.axis)] = e.value;
+                break;
+            case QueuedKind::Scroll:
+                scroll_ = scroll_ + e.pointer.position;
                 break;
         }
     }

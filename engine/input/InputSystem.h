@@ -34,6 +34,7 @@ public:
     void QueuePointer(PointerEventKind kind, int fingerId, Vector2 position);
     void QueueText(std::string utf8);
     void QueueAxis(GamepadAxis axis, float value);
+    void QueueScroll(Vector2 notches);
     void SetScreenSize(int width, int height);
 
     bool key(KeyCode key) const { return Valid(key) && held_[Index(key)]; }
@@ -51,11 +52,12 @@ public:
     bool mouseUp() const { return mouseUp_; }
     const std::string& text() const { return text_; }
     float axis(GamepadAxis a) const { return a >= GamepadAxis::Count ? 0.0f : axes_[static_cast<size_t>(a)]; }
+    Vector2 scrollDelta() const { return scroll_; }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 
 private:
-    enum class QueuedKind { Key, Pointer, Text, Axis };
+    enum class QueuedKind { Key, Pointer, Text, Axis, Scroll };
     struct Queued {
         QueuedKind kind;
         KeyCode key = KeyCode::None;
@@ -80,6 +82,7 @@ private:
     bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
     std::string text_;
     std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes_{};
+    Vector2 scroll_{0, 0};
     int screenWidth_ = 1136;
     int screenHeight_ = 640;
 };

@@ -161,6 +161,12 @@ void Window::HandleEvent(const SDL_Event& event) {
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
             Input::InjectPointerUp(0, PointerPosition(event.button.x, event.button.y));
         break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Input::InjectScroll({event.wheel.preciseX * flip, event.wheel.preciseY * flip});
+        }
+        break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID)
             Input::InjectPointerMove(0, PointerPosition(event.motion.x, event.motion.y));

@@ -7,7 +7,9 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/CanvasSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 
@@ -48,7 +50,7 @@ void ScrollRect::Reflect(Fields<ScrollRect>& f) {
         "vertical", &ScrollRect::vertical)("movementType", &ScrollRect::movementType)(
         "elasticity", &ScrollRect::elasticity)("inertia", &ScrollRect::inertia)(
         "decelerationRate", &ScrollRect::decelerationRate)("horizontalScrollbar", &ScrollRect::horizontalScrollbar)(
-        "verticalScrollbar", &ScrollRect::verticalScrollbar);
+        "verticalScrollbar", &ScrollRect::verticalScrollbar)("scrollSensitivity", &ScrollRect::scrollSensitivity);
 }
 
 void ScrollRect::Awake() {
@@ -192,10 +194,29 @@ void ScrollRect::SetContentPosition(Vector2 position) {
     if (position != current) c->SetAnchoredPosition(position);
 }
 
+void ScrollRect::ApplyWheel() {
+    const Vector2 wheel = Input::mouseScrollDelta();
+    RectTransform* c = content.get();
+    const EventSystem* events = EventSystem::current();
+    if (wheel == Vector2(0, 0) || !c || dragging_ || !events) return;
+    GameObject* hit = events->Raycast(Input::mousePosition());
+    if (!hit || EventSystem::GetEventHandler<ScrollRect>(hit) != gameObject()) return;
+    // Turning the wheel towards the player moves on through the list: down a column, right along a row.
+    Vector2 delta{-wheel.x, -wheel.y};
+    if (horizontal && !vertical && std::abs(wheel.y) > std::abs(wheel.x)) delta = {wheel.y, 0};
+    if (vertical && !horizontal && std::abs(wheel.x) > std::abs(wheel.y)) delta = {0, wheel.x};
+    const Vector2 before = c->anchoredPosition();
+    Vector2 position = before + delta * scrollSensitivity;
+    if (movementType != MovementType::Unrestricted) position += CalculateOffset(position - before);
+    velocity_ = {0, 0};
+    SetContentPosition(position);
+}
+
 void ScrollRect::LateUpdate() {
     HookScrollbars();
     RectTransform* c = content.get();
     if (!c) return;
+    ApplyWheel();
     const float dt = Time::unscaledDeltaTime();
     const Vector2 before = c->anchoredPosition();
     Vector2 offset = CalculateOffset({0, 0});

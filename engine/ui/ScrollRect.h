@@ -12,7 +12,7 @@ namespace engine {
 class RectTransform;
 class Scrollbar;
 
-// A view onto content larger than itself, scrolled by dragging.
+// A view onto content larger than itself, scrolled by dragging and by the mouse wheel over it.
 //
 // `content` is a direct child of `viewport` (the viewport defaults to the scroll view's own rectangle and
 // clips what lies under it). Clamped keeps the content covering the viewport; Elastic lets it be pulled
@@ -39,6 +39,9 @@ public:
     float elasticity = 0.1f;  // seconds the spring takes to bring the content back
     bool inertia = true;
     float decelerationRate = 0.135f;
+    // Pixels the content moves per notch of the wheel; a list that scrolls only sideways takes the wheel's
+    // turn as a sideways one.
+    float scrollSensitivity = 60;
     Ref<Scrollbar> horizontalScrollbar;
     Ref<Scrollbar> verticalScrollbar;
     ScrollRectEvent onValueChanged;
@@ -77,6 +80,8 @@ private:
     Vector2 CalculateOffset(Vector2 delta) const;
     void SetNormalizedPositionOnAxis(float value, int axis);
     void SetContentPosition(Vector2 position);
+    // The wheel turned over this view (and over no other view inside it) scrolls it, never past its edges.
+    void ApplyWheel();
     void UpdateScrollbars();
     // Listens to the scroll bars the fields name now (code may set them after the view was enabled).
     void HookScrollbars();

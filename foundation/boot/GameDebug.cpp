@@ -18,7 +18,7 @@ void GameDebug::Reflect(engine::Fields<GameDebug>& f) {
         "CHEST_INFINITE", &DebugSwitches::CHEST_INFINITE)("UPGRADE_INFINITE", &DebugSwitches::UPGRADE_INFINITE)(
         "RANK_TEST", &DebugSwitches::RANK_TEST)("testRank", &DebugSwitches::testRank)("UNLOCK_CARS", &DebugSwitches::UNLOCK_CARS)(
         "CAR_TEST", &DebugSwitches::CAR_TEST)("testCar", &DebugSwitches::testCar)("SCENE_TEST", &DebugSwitches::SCENE_TEST)(
-        "sceneID", &DebugSwitches::sceneID);
+        "sceneID", &DebugSwitches::sceneID)("FREE_TOP_BAR_UNITS", &DebugSwitches::FREE_TOP_BAR_UNITS);
 }
 
 ENGINE_REGISTER_COMPONENT(GameDebug);

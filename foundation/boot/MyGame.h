@@ -28,7 +28,8 @@ class UIManager;
 // The registry of the data services, and the start-up behaviour on the persistent start-up object of the first
 // scene that fills it. When it wakes it loads the game database, creates every data service once and publishes it
 // here, starts the strings and the one-second clock and moves on to the menus. For the rest of the run it saves
-// the player's changed records at the end of every frame.
+// the player's changed records at the end of every frame, schedules the desktop notifications when the game
+// goes to the background (minimised, or the window loses focus) and cancels them when the player is back.
 //
 // Every layer reads the registry through this header, which names the services only by declaration; the start-up
 // itself (Create, Awake, OnDestroy) is the composition root at the top of the house, app/MyGameStartup.cpp, the
@@ -59,6 +60,9 @@ public:
     static bool Create();
 
     void Awake() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
     void OnDestroy() override;
 
 private:

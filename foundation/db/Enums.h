@@ -398,11 +398,20 @@ enum class NetType : std::int32_t { CARGAME_NET_TYPES(ENGINE_ENUMERATOR) };
     X(SAVE_RESET, 180)                    \
     X(LOTTERY_READY, 181)                 \
     X(RACES_TO_LOTTERY, 182)              \
-    X(TAP_TO_CONTINUE, 183)
+    X(TAP_TO_CONTINUE, 183)               \
+    X(PURCHASE_RESTORED, 184)             \
+    X(STORE_TITLE, 185)                   \
+    X(STORE_BUY, 186)                     \
+    X(STORE_NOTE, 187)                    \
+    X(VIDEO_SPONSOR, 188)                 \
+    X(VIDEO_HEADLINE, 189)                \
+    X(VIDEO_REWARD_IN, 190)               \
+    X(VIDEO_SKIP, 191)                    \
+    X(VIDEO_REWARD_EARNED, 192)
 enum class STR : std::int32_t { CARGAME_STR_KEYS(ENGINE_ENUMERATOR) };
 
 // Number of string keys; the string table has one entry per key.
-inline constexpr int kStrCount = 184;
+inline constexpr int kStrCount = 193;
 
 }  // namespace cargame
 

@@ -27,6 +27,7 @@ struct DebugSwitches {
     CarID testCar = CarID::XIEYANG;
     bool SCENE_TEST = false;  // races always load sceneID
     SceneID sceneID = SceneID::SCENE_1;
+    bool FREE_TOP_BAR_UNITS = false;  // the top bar's "+" adds one unit for free instead of opening the shop
 
     bool IsOnline() const { return NET == NetType::Online; }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -20,7 +21,10 @@ class PopupChestShow : public IScreen {
 public:
     struct Data : ScreenData {
         ChestID id;
+        // The contents when they were dealt already (a chest bought in the shop); otherwise the popup deals them.
+        std::optional<std::vector<CommonItemData>> dealt;
         explicit Data(ChestID id) : id(id) {}
+        Data(ChestID id, std::vector<CommonItemData> dealt) : id(id), dealt(std::move(dealt)) {}
     };
 
     void Init(engine::GameObject* item) override;

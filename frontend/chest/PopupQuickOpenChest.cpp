@@ -64,7 +64,10 @@ void PopupQuickOpenChest::Init(engine::GameObject* item) {
     if (TimerManager* clock = TimerManager::Instance) {
         clock_ = clock;
         countdown_ = clock->AddOnUpdate([self = engine::Ref<PopupQuickOpenChest>(this)] {
-            if (self && self->gameObject()->activeInHierarchy()) self->ShowCountdown();
+            if (!self || !self->gameObject()->activeInHierarchy()) return;
+            self->ShowCountdown();
+            // The next video loads for a moment after each one: its offer comes back once it is ready.
+            self->ShowVideoOffer();
         });
     }
     if (buttonBack) buttonBack->onClick.AddListener([this] { OnBack(); });
@@ -108,6 +111,10 @@ void PopupQuickOpenChest::UpdateView() {
             imageChest->sprite = SpriteManager::instance->GetSprite(chests.GetIcon(m_Data->id));
     }
     ShowCountdown();
+    ShowVideoOffer();
+}
+
+void PopupQuickOpenChest::ShowVideoOffer() {
     const bool video = AdsManager::CanShow();
     SetShown(buttonVideo, video);
     SetShown(buttonCancel, !video);

@@ -41,6 +41,8 @@ public:
     void UpdateView();
     // The countdown, the video caption and the gem price; also once per second while the popup shows.
     void ShowCountdown();
+    // The video button while a video is ready, else Cancel.
+    void ShowVideoOffer();
     void WatchVideoFinished();
 
     engine::Text* textTitle = nullptr;

@@ -26,6 +26,9 @@ struct UIConst {
     static inline const std::string POPUP_SIGN_REWARD = "Popup_SignReward";
     static inline const std::string POPUP_SPACE = "Popup_Space";
     static inline const std::string POPUP_TEAM = "Popup_Team";
+    // The desktop store's payment dialog and the sponsor clip of a rewarded video.
+    static inline const std::string POPUP_STORE = "Popup_Store";
+    static inline const std::string POPUP_VIDEO = "Popup_Video";
     static constexpr const char* ITEM_TOP_BAR = "Item_TopBar";
 
     // Template folders under "UI/" and the templates in them.

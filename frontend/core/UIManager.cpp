@@ -50,6 +50,8 @@ UIManager::UIManager()
           {UIConst::POPUP_SPACE, "PopupSpace"},
           {UIConst::POPUP_TEAM, "PopupTeam"},
           {UIConst::ITEM_TOP_BAR, "ItemTopBar"},
+          {UIConst::POPUP_STORE, "PopupStore"},
+          {UIConst::POPUP_VIDEO, "PopupVideo"},
       } {}
 
 UIManager* UIManager::Instance() {

@@ -11,14 +11,15 @@ namespace cargame::ui {
 // One element a line, so that a change to the content shows as a change to its lines.
 // clang-format off
 
-// In UI/Panels/Panel_Main at Buttons/Button_Shop/Item_Remind, Buttons/Button_Team/Item_Remind,
+// In UI/Items/Item_Shop at Cards/0, Cards/1, Cards/2, Item_Base_Count, Button_Buy/Item_Base_Price,
+// Button_Buy/Item_Base_Money; UI/Panels/Panel_Main at Buttons/Button_Shop/Item_Remind, Buttons/Button_Team/Item_Remind,
 // Buttons/Button_Mission/Item_Remind, Buttons/Button_SignReward/Item_Remind, Functions/Item_Racing_Count,
 // Functions/Button_Rank/Item_Remind, Functions/Button_Garage/Item_Remind; UI/Popups/Popup_Finish at Root/CupAll,
 // Root/Ranking, Root/Cup, Root/Coin, Root/Car, Root/RaceCount; UI/Popups/Popup_Lottery at Upgrade/Info/Item_Chest,
 // Upgrade/Info/Button_Upgrade/Item_Gem, Upgrade/Info/Button_Upgrade/Item_Video.
 namespace ItemBase {
-inline constexpr std::string_view Text_Info = "Text_Info";
 inline constexpr std::string_view Image_Icon = "Image_Icon";
+inline constexpr std::string_view Text_Info = "Text_Info";
 inline constexpr std::string_view Text_Title = "Text_Title";
 }  // namespace ItemBase
 
@@ -35,6 +36,14 @@ namespace ItemProgressSlider {
 inline constexpr std::string_view FGMax = "FGMax";
 inline constexpr std::string_view FG = "FG";
 }  // namespace ItemProgressSlider
+
+// In UI/Panels/Panel_Shop at Info/Down/Toggle_0, Info/Down/Toggle_1, Info/Down/Toggle_2, Info/Down/Toggle_3.
+namespace ItemShopToggle {
+inline constexpr std::string_view Text = "Text";
+inline constexpr std::string_view Checkmark = "Checkmark";
+inline constexpr std::string_view Checkmark_Text = "Checkmark/Text";
+inline constexpr std::string_view Hint = "Hint";
+}  // namespace ItemShopToggle
 
 // In UI/Items/Item_FreeChest.
 namespace Item_FreeChest {
@@ -110,6 +119,26 @@ inline constexpr std::array<std::string_view, 5> Level_Pips = {
     "Level/4",
 };
 }  // namespace Item_RankIcon
+
+// In UI/Items/Item_Shop.
+namespace Item_Shop {
+inline constexpr std::string_view Text_Title = "Text_Title";
+inline constexpr std::string_view Effect_BG_Root = "Effect_BG_Root";
+inline constexpr std::string_view Icon = "Icon";
+inline constexpr std::string_view Effect_FG_Root = "Effect_FG_Root";
+inline constexpr std::string_view Cards_0 = "Cards/0";
+inline constexpr std::string_view Cards_1 = "Cards/1";
+inline constexpr std::string_view Cards_2 = "Cards/2";
+inline constexpr std::string_view Item_Base_Count = "Item_Base_Count";
+inline constexpr std::string_view Button_Buy = "Button_Buy";
+inline constexpr std::string_view Button_Buy_Item_Base_Price = "Button_Buy/Item_Base_Price";
+inline constexpr std::string_view Button_Buy_Item_Base_Money = "Button_Buy/Item_Base_Money";
+inline constexpr std::array<std::string_view, 3> Cards = {
+    "Cards/0",
+    "Cards/1",
+    "Cards/2",
+};
+}  // namespace Item_Shop
 
 // In UI/Items/Item_TopBar.
 namespace Item_TopBar {
@@ -218,6 +247,32 @@ inline constexpr std::array<std::string_view, 4> ItemChests_GeneralSlots = {
 };
 }  // namespace Panel_Main
 
+// In UI/Panels/Panel_Shop.
+namespace Panel_Shop {
+inline constexpr std::string_view Button_Back = "Button_Back";
+inline constexpr std::string_view Button_Back_Text = "Button_Back/Text";
+inline constexpr std::string_view Title_Text_Title = "Title/Text_Title";
+inline constexpr std::string_view Info = "Info";
+inline constexpr std::string_view Info_ScrollView = "Info/ScrollView";
+inline constexpr std::string_view Info_Down = "Info/Down";
+inline constexpr std::string_view Info_Down_Toggle_0 = "Info/Down/Toggle_0";
+inline constexpr std::string_view Info_Down_Toggle_1 = "Info/Down/Toggle_1";
+inline constexpr std::string_view Info_Down_Toggle_2 = "Info/Down/Toggle_2";
+inline constexpr std::string_view Info_Down_Toggle_3 = "Info/Down/Toggle_3";
+inline constexpr std::array<std::string_view, 4> Pages = {
+    "Info/ScrollView/Viewport/0",
+    "Info/ScrollView/Viewport/1",
+    "Info/ScrollView/Viewport/2",
+    "Info/ScrollView/Viewport/3",
+};
+inline constexpr std::array<std::string_view, 4> Toggles = {
+    "Info/Down/Toggle_0",
+    "Info/Down/Toggle_1",
+    "Info/Down/Toggle_2",
+    "Info/Down/Toggle_3",
+};
+}  // namespace Panel_Shop
+
 // In UI/Panels/Panel_Splash.
 namespace Panel_Splash {
 inline constexpr std::string_view Group = "Group";
@@ -310,6 +365,22 @@ inline constexpr std::string_view Content_Round = "Content/Round";
 inline constexpr std::string_view Content_Check = "Content/Check";
 }  // namespace Popup_Search
 
+// In UI/Popups/Popup_Store.
+namespace Popup_Store {
+inline constexpr std::string_view Dialog = "Dialog";
+inline constexpr std::string_view Dialog_Text_Title = "Dialog/Text_Title";
+inline constexpr std::string_view Dialog_Icon = "Dialog/Icon";
+inline constexpr std::string_view Dialog_Text_Product = "Dialog/Text_Product";
+inline constexpr std::string_view Dialog_Text_Description = "Dialog/Text_Description";
+inline constexpr std::string_view Dialog_Text_Price = "Dialog/Text_Price";
+inline constexpr std::string_view Dialog_Text_Note = "Dialog/Text_Note";
+inline constexpr std::string_view Dialog_Button_Cancel = "Dialog/Button_Cancel";
+inline constexpr std::string_view Dialog_Button_Cancel_Text = "Dialog/Button_Cancel/Text";
+inline constexpr std::string_view Dialog_Button_Buy = "Dialog/Button_Buy";
+inline constexpr std::string_view Dialog_Button_Buy_Text = "Dialog/Button_Buy/Text";
+inline constexpr std::string_view Dialog_Button_Close = "Dialog/Button_Close";
+}  // namespace Popup_Store
+
 // In UI/Popups/Popup_Team.
 namespace Popup_Team {
 inline constexpr std::string_view Info = "Info";
@@ -317,6 +388,20 @@ inline constexpr std::string_view Info_Text_Title = "Info/Text_Title";
 inline constexpr std::string_view Info_Button_Accept = "Info/Button_Accept";
 inline constexpr std::string_view Info_Button_Accept_Text = "Info/Button_Accept/Text";
 }  // namespace Popup_Team
+
+// In UI/Popups/Popup_Video.
+namespace Popup_Video {
+inline constexpr std::string_view Clip = "Clip";
+inline constexpr std::string_view Clip_Dashes = "Clip/Dashes";
+inline constexpr std::string_view Clip_Car = "Clip/Car";
+inline constexpr std::string_view Clip_Chest = "Clip/Chest";
+inline constexpr std::string_view Clip_Text_Headline = "Clip/Text_Headline";
+inline constexpr std::string_view Clip_Badge_Text_Sponsor = "Clip/Badge/Text_Sponsor";
+inline constexpr std::string_view Clip_Bar_Fill = "Clip/Bar/Fill";
+inline constexpr std::string_view Text_Countdown = "Text_Countdown";
+inline constexpr std::string_view Button_Close = "Button_Close";
+inline constexpr std::string_view Button_Close_Text = "Button_Close/Text";
+}  // namespace Popup_Video
 
 // clang-format on
 }  // namespace cargame::ui

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/boot/GameDebug.h"
 #include "foundation/boot/MyGame.h"
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StringUtils.h"
@@ -15,6 +16,7 @@
 #include "frontend/core/UITweens.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/main/MenuUI.h"
+#include "frontend/shop/PanelShop.h"
 
 namespace cargame {
 
@@ -70,7 +72,12 @@ void ItemTopBar::OnMoneyChanged() {
 
 void ItemTopBar::AddOne(CurrencyID id) {
     MenuUI::PlayButtonSound();
-    if (GameData* data = MyGame::data) data->AddCurrency(id, 1);
+    // A unit for free is a tester's shortcut only; players get the shop's page of that currency.
+    if (GameDebug::Instance && GameDebug::Instance->FREE_TOP_BAR_UNITS) {
+        if (GameData* data = MyGame::data) data->AddCurrency(id, 1);
+        return;
+    }
+    PanelShop::Open(id == CurrencyID::GEM ? ShopID::GEM : id == CurrencyID::COIN ? ShopID::COIN : ShopID::POWER);
 }
 
 void ItemTopBar::InTween() {

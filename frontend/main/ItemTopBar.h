@@ -18,7 +18,8 @@ namespace cargame {
 class GameData;
 
 // The currencies bar over the menu pages (the child "Item_TopBar" of the interface layer): coins, gems and
-// energy, each with a "+" that adds one unit. It redraws on every currency change once it has shown a frame.
+// energy, each with a "+" that opens the shop on that currency's page (with FREE_TOP_BAR_UNITS, a tester's
+// switch, it adds one unit instead). It redraws on every currency change once it has shown a frame.
 class ItemTopBar : public IScreen {
 public:
     void Init(engine::GameObject* item) override;

@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "foundation/boot/GameDebug.h"
+#include "platform/ads/VideoAdProvider.h"
 
 namespace cargame {
 
@@ -26,7 +27,8 @@ bool AdsManager::CanShow() {
 }
 
 void AdsManager::Show(std::function<void()> callback) {
-    if (!Instance || !Instance->ad) return;
+    // A video that cannot be shown now (one is playing) must not take over the caller of the one on screen.
+    if (!CanShow()) return;
     Instance->onFinished = std::move(callback);
     Instance->ad->Show([] {
         if (Instance) Instance->OnShowFinish();
@@ -45,6 +47,15 @@ void AdsManager::Awake() {
     }
     Instance = this;
     gameObject()->DontDestroyOnLoad();
+}
+
+void AdsManager::Start() {
+    if (ad || !GameDebug::Instance || GameDebug::Instance->ADType != AdsType::Primary) return;
+    SetProvider(std::make_unique<VideoAdProvider>(
+        [self = engine::Ref<AdsManager>(this)](const SponsorClip& clip, std::function<void(bool)> closed) {
+            AdsManager* manager = self.get();
+            return manager && manager->clipPlayer && manager->clipPlayer(clip.seconds, std::move(closed));
+        }));
 }
 
 void AdsManager::OnDestroy() {

@@ -33,7 +33,7 @@ public:
     // A provider exists, the debug settings allow videos and the provider has one loaded.
     static bool CanShow();
     // Shows a video; `callback` runs half a second after the reward was earned, never for a skipped video.
-    // Without a provider nothing happens.
+    // Without a video ready to show (CanShow) nothing happens.
     static void Show(std::function<void()> callback);
 
     // The provider in use; none until a provider for the configured type is installed.
@@ -42,8 +42,12 @@ public:
 
     // Installs a provider and initialises it (the game's providers are chosen on the first frame).
     void SetProvider(std::unique_ptr<AdsBase> provider);
+    // Where the sponsor clips of the Primary provider play (the screens); set by the program.
+    std::function<bool(float seconds, std::function<void(bool watched)>)> clipPlayer;
 
     void Awake() override;
+    // On the first frame: the Primary type gets the sponsor clips, unless a provider is installed already.
+    void Start() override;
     void OnDestroy() override;
 
 private:

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/assets/Reflect.h"
+#include "engine/core/EnumNames.h"
 #include "foundation/state/GameData.h"
+#include "foundation/strings/StrData.h"
 #include "progression/chests/ChestData.h"
 #include "progression/items/CurrencyData.h"
 #include "foundation/items/RewardItems.h"
@@ -18,6 +20,17 @@ ShopData::ShopData(const GameDB& db, GameData& data, const CurrencyData& currenc
         map.emplace(row.index, &row);
         if (row.currencyID == CurrencyID::MONEY) moneyDBs.push_back(&row);
     }
+}
+
+ShopData::~ShopData() { *self = nullptr; }
+
+std::string ShopData::ProductId(const DBShop& row) { return std::string(engine::EnumToName(row.name)); }
+
+std::string ShopData::GetPrice(const DBShop& row) const {
+    if (store.price) {
+        if (std::optional<std::string> price = store.price(ProductId(row))) return *price;
+    }
+    return StrData::GetStr(STR::GET_PRICE);
 }
 
 std::vector<const DBShop*> ShopData::GetItemsOfTab(ShopID tab) const {
@@ -43,8 +56,20 @@ ShopPurchase ShopData::Buy(const DBShop& row) {
     ShopPurchase result;
     result.row = &bought;
     if (bought.currencyID == CurrencyID::MONEY) {
+        if (currenctPurchase) {
+            result.state = ShopPurchaseState::Failed;
+            result.message = STR::PURCHASE_FAILURE;
+            onPurchaseFinished.Raise(result);
+            return result;
+        }
         currenctPurchase = &bought;
         result.state = ShopPurchaseState::WaitingForStore;
+        if (store.buy) {
+            std::weak_ptr<ShopData*> alive = self;
+            store.buy(ProductId(bought), [alive](bool success) {
+                if (const auto shop = alive.lock(); shop && *shop) (*shop)->OnBuyFinish(success);
+            });
+        }
         return result;
     }
     // Paid in coins or gems, the purchase ends here and leaves a store purchase under way untouched.
@@ -52,9 +77,11 @@ ShopPurchase ShopData::Buy(const DBShop& row) {
         !data.ConsumeCurrency(bought.currencyID, bought.currencyCount)) {
         result.state = ShopPurchaseState::InsufficientCurrency;
         result.message = STR::INSUFFICIENT_GEM;
+        onPurchaseFinished.Raise(result);
         return result;
     }
     Deliver(bought, result);
+    onPurchaseFinished.Raise(result);
     return result;
 }
 
@@ -65,10 +92,25 @@ ShopPurchase ShopData::OnBuyFinish(bool success) {
     if (!success || !result.row) {
         result.state = ShopPurchaseState::Failed;
         result.message = STR::PURCHASE_FAILURE;
+        if (result.row) onPurchaseFinished.Raise(result);
         return result;
     }
     Deliver(*result.row, result);
+    onPurchaseFinished.Raise(result);
     return result;
+}
+
+bool ShopData::GrantRestored(const std::string& productId) {
+    for (const DBShop* row : moneyDBs) {
+        if (ProductId(*row) != productId) continue;
+        ShopPurchase result;
+        result.row = row;
+        Deliver(*row, result);
+        result.message = STR::PURCHASE_RESTORED;
+        onPurchaseRestored.Raise(result);
+        return true;
+    }
+    return false;
 }
 
 void ShopData::Deliver(const DBShop& row, ShopPurchase& result) {

@@ -98,7 +98,7 @@ const std::vector<Checkpoint>& Checkpoints() {
         {"quick-open",
          {{"card", {"Popup_QuickOpenChest/Panel"}},
           {"card content", Prefixed("Popup_QuickOpenChest/", {"Text_Title", "Image_Chest", "Text_Name", "Countdown",
-                                                              "Button_Gem", "Button_Cancel", "Button_Back"})}}},
+                                                              "Button_Gem", "Button_Video", "Button_Back"})}}},
         {"notice", {{"notice", {"Popup_Message/0"}}}},
     };
     return all;

@@ -40,6 +40,13 @@ protected:
         Step();
     }
 
+    // Turns the wheel `notches` with the mouse at `at` (towards the player is negative) and lets the view react.
+    void Wheel(Vector2 at, Vector2 notches) {
+        Input::InjectPointerMove(0, at);
+        Input::InjectScroll(notches);
+        Step();
+    }
+
     ScrollRect* scroll = nullptr;
     RectTransform* content = nullptr;
 };
@@ -122,6 +129,51 @@ TEST_F(ScrollRectTest, TheScrollBarFollowsTheContentAndMovesIt) {
     Step();
     EXPECT_NEAR(bar->value(), 0.0f, 1e-4f);
     EXPECT_NEAR(Rt(handle).canvasRect().y, 320 - 150, 1e-3f);
+}
+
+TEST_F(ScrollRectTest, TheWheelOverTheViewScrollsItWithinItsEnds) {
+    scroll->scrollSensitivity = 50;
+    struct Case {
+        Vector2 at;
+        Vector2 notches;
+        float y;  // the list's position after the turn
+    };
+    const Case cases[] = {
+        {{568, 320}, {0, -2}, 100},     // towards the player: further down the list
+        {{568, 320}, {0, 1}, 50},       // back up
+        {{568, 320}, {0, 5}, 0},        // never above the top
+        {{568, 320}, {0, -40}, 700},    // nor below the bottom
+        {{900, 320}, {0, 3}, 700},      // beside the view the wheel does nothing
+        {{568, 320}, {-1.5f, 0}, 625},  // a column-only list takes a tilt to the left as up
+        {{568, 320}, {2, 0}, 700},      // and to the right as down
+    };
+    for (const Case& c : cases) {
+        Wheel(c.at, c.notches);
+        EXPECT_NEAR(content->anchoredPosition().y, c.y, 1e-3f) << c.notches.x << "," << c.notches.y;
+        EXPECT_EQ(content->anchoredPosition().x, 0);
+    }
+}
+
+TEST_F(ScrollRectTest, TheWheelScrollsARowSidewaysAndOnlyTheInnermostView) {
+    // A row of cards inside the column: the wheel over the row moves the row, not the column.
+    GameObject* rowView = Box("Row", {568, 320}, {300, 100}, content->gameObject());
+    ScrollRect* row = rowView->AddComponent<ScrollRect>();
+    GameObject* cards = GameObject::CreateUI("Cards", rowView);
+    cards->AddComponent<Image>();
+    RectTransform& cardsRt = Rt(cards);
+    cardsRt.SetAnchors({0, 0}, {0, 1});
+    cardsRt.SetPivot({0, 0.5f});
+    cardsRt.SetSizeDelta({900, 0});
+    row->content = &cardsRt;
+    row->vertical = false;
+    row->movementType = ScrollRect::MovementType::Clamped;
+    row->scrollSensitivity = 100;
+    Step();
+    Wheel({568, 320}, {0, -2});
+    EXPECT_NEAR(cardsRt.anchoredPosition().x, -200, 1e-3f) << "towards the player: on to the right";
+    EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3f) << "the column stays";
+    Wheel({568, 320}, {0, -10});
+    EXPECT_NEAR(cardsRt.anchoredPosition().x, -600, 1e-3f) << "the last card stops at the right edge";
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 #include <set>
 #include <sstream>
 
@@ -27,9 +30,10 @@ constexpr const char* kFile = "AssetsBundle/Data.json";
 TEST(GameDBContent, RealDatabaseLoadsWithEveryList) {
     const std::shared_ptr<GameDB> db = LoadRealGameDB();
     ASSERT_NE(db, nullptr);
-    EXPECT_EQ(db->strTable.size(), 184u);
-    EXPECT_EQ(db->StrTableOf(LanguageType::English).size(), 184u);
-    EXPECT_EQ(db->StrTableOf(LanguageType::Chinese).size(), 184u);
+    // One text per key; keys are added at the end of the list, so the count is the key list's.
+    EXPECT_EQ(db->strTable.size(), static_cast<size_t>(kStrCount));
+    EXPECT_EQ(db->StrTableOf(LanguageType::English).size(), static_cast<size_t>(kStrCount));
+    EXPECT_EQ(db->StrTableOf(LanguageType::Chinese).size(), static_cast<size_t>(kStrCount));
     EXPECT_GE(db->DBGameConsts.size(), 1u);
     EXPECT_EQ(db->DBCurrencys.size(), 5u);
     EXPECT_EQ(db->DBChests.size(), 7u);
@@ -127,6 +131,14 @@ struct BrokenCase {
     const char* message;  // the part of the error that names the list, row and field
 };
 
+// The error of a string table of `entries` texts, kept for the life of the program (the cases hold its text).
+const char* TableSizeMessage(const char* language, int entries) {
+    static std::vector<std::unique_ptr<std::string>> kept;
+    kept.push_back(std::make_unique<std::string>("strTable." + std::string(language) + ": " + std::to_string(entries) +
+                                                 " entries, expected " + std::to_string(kStrCount)));
+    return kept.back()->c_str();
+}
+
 void PrintTo(const BrokenCase& c, std::ostream* out) {
     *out << c.name;
 }
@@ -156,10 +168,10 @@ const BrokenCase kBrokenCases[] = {
      "DBCarUpgrades[4]: field 'level': duplicate key 2 (first at row 1)"},
     {"DuplicateMission", [](engine::Json& j) { j["DBMissions"][3]["id"] = 1; },
      "DBMissions[3]: field 'id': duplicate key 1 (first at row 0)"},
-    {"StringTableTooShort", [](engine::Json& j) { j["strTable"]["Chinese"].erase(183); },
-     "strTable.Chinese: 183 entries, expected 184"},
+    {"StringTableTooShort", [](engine::Json& j) { j["strTable"]["Chinese"].erase(kStrCount - 1); },
+     TableSizeMessage("Chinese", kStrCount - 1)},
     {"StringTableTooLong", [](engine::Json& j) { j["strTable"]["English"].push_back("extra"); },
-     "strTable.English: 185 entries, expected 184"},
+     TableSizeMessage("English", kStrCount + 1)},
     {"StringTableLanguageMissing", [](engine::Json& j) { j["strTable"].erase("English"); },
      "strTable: missing the English table"},
     {"StringTableNotText", [](engine::Json& j) { j["strTable"]["English"][68] = 7; },

@@ -32,6 +32,8 @@ TEST_F(UIManagerTest, TheRegistryListsEveryScreenInItsOrder) {
         {"Popup_Space", "PopupSpace"},
         {"Popup_Team", "PopupTeam"},
         {"Item_TopBar", "ItemTopBar"},
+        {"Popup_Store", "PopupStore"},
+        {"Popup_Video", "PopupVideo"},
     };
     EXPECT_EQ(manager->screenMap(), expected);
     EXPECT_EQ(manager->GetScreenName(UIConst::POPUP_GET_ITEM), "PopupGetItem");

@@ -5,10 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/boot/GameDebug.h"
 #include "foundation/strings/StringUtils.h"
 #include "foundation/time/Power.h"
 #include "frontend/main/ItemTopBar.h"
 #include "frontend/main/MainMenuFixture.h"
+#include "frontend/shop/PanelShop.h"
 
 namespace cargame::testing {
 namespace {
@@ -32,7 +34,8 @@ TEST_F(ItemTopBarTest, ShowsTheBalancesOfTheThreeCurrencies) {
     EXPECT_EQ(Amount("Power"), "60/60");
 }
 
-TEST_F(ItemTopBarTest, EachPlusRaisesItsAmountByExactlyOneAndRedrawsAllThree) {
+TEST_F(ItemTopBarTest, WithTheTestersSwitchEachPlusRaisesItsAmountByExactlyOneAndRedrawsAllThree) {
+    GameDebug::Instance->FREE_TOP_BAR_UNITS = true;
     struct Case {
         const char* name;
         CurrencyID id;
@@ -47,6 +50,27 @@ TEST_F(ItemTopBarTest, EachPlusRaisesItsAmountByExactlyOneAndRedrawsAllThree) {
         EXPECT_EQ(Amount("Power"), Expected(CurrencyID::POWER)) << c.name;
     }
     EXPECT_EQ(Amount("Power"), "61/60");
+    GameDebug::Instance->FREE_TOP_BAR_UNITS = false;
+}
+
+TEST_F(ItemTopBarTest, EachPlusOpensTheShopOnItsCurrencysPageAndGivesNothing) {
+    struct Case {
+        const char* name;
+        CurrencyID id;
+        ShopID page;
+    };
+    for (const Case c : {Case{"Gem", CurrencyID::GEM, ShopID::GEM}, Case{"Coin", CurrencyID::COIN, ShopID::COIN},
+                         Case{"Power", CurrencyID::POWER, ShopID::POWER}}) {
+        const int before = data->GetCurrency(c.id);
+        Tap(Part(Bar(), std::string("Root/Currencies/") + c.name + "/Button_Add"));
+        auto* shop = dynamic_cast<PanelShop*>(ui->currentScreen());
+        ASSERT_NE(shop, nullptr) << c.name;
+        EXPECT_EQ(shop->currentPage(), c.page) << c.name;
+        const int page = static_cast<int>(c.page);
+        for (int i = 0; i < PanelShop::kPages; ++i)
+            EXPECT_EQ(shop->contents[i]->activeInHierarchy(), i == page) << c.name << " page " << i;
+        EXPECT_EQ(data->GetCurrency(c.id), before) << c.name;
+    }
 }
 
 TEST_F(ItemTopBarTest, ABalanceChangedElsewhereIsRedrawnAtOnce) {

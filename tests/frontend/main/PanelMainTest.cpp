@@ -183,13 +183,24 @@ TEST_F(PanelMainTest, PlayerInfoShowsTheCupsAndTheRankTheyReach) {
 }
 
 TEST_F(PanelMainTest, ButtonsOfPagesNotBuiltYetDoNothingAndLogNothingAlarming) {
-    for (const char* button : {"Buttons/Button_Shop", "Buttons/Button_Mission", "Buttons/Button_SignReward",
+    for (const char* button : {"Buttons/Button_Mission", "Buttons/Button_SignReward",
                                "Functions/Button_Rank", "Functions/Button_Garage"}) {
         Tap(Menu(button));
         EXPECT_EQ(ui->currentScreen(), panel) << button;
         EXPECT_TRUE(panel->gameObject()->activeInHierarchy()) << button;
     }
     EXPECT_TRUE(alarms.empty()) << alarms.front();
+}
+
+TEST_F(PanelMainTest, TheShopButtonOpensTheShopUnlessTheShopIsHidden) {
+    GameDebug::Instance->HIDE_SHOP = true;
+    Tap(Menu("Buttons/Button_Shop"));
+    EXPECT_EQ(ui->currentScreen(), panel) << "HIDE_SHOP";
+    GameDebug::Instance->HIDE_SHOP = false;
+    Tap(Menu("Buttons/Button_Shop"));
+    ASSERT_NE(ui->currentScreen(), nullptr);
+    EXPECT_EQ(ui->currentScreen()->gameObject()->name(), UIConst::PANEL_SHOP);
+    EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
 }
 
 TEST_F(PanelMainTest, TheTeamButtonShowsTheTeamPopupOverTheMenu) {

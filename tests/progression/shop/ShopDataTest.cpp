@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/assets/Reflect.h"
@@ -209,6 +212,84 @@ TEST_F(ShopDataTest, AFailedRealMoneyPurchaseDeliversNothing) {
     EXPECT_TRUE(failed.received.empty());
     EXPECT_EQ(Balance(CurrencyID::GEM), gems);
     EXPECT_EQ(shop->GetCurrentPurchase(), nullptr);
+}
+
+// A store the test answers: prices once `ready`, and the purchases it was asked for, answered by the test.
+struct TestStore {
+    bool ready = false;
+    std::vector<std::string> asked;
+    std::vector<std::function<void(bool)>> answers;
+
+    ShopStore Hooks() {
+        return {[this](const std::string& id) -> std::optional<std::string> {
+                    if (!ready || id == "ULTIMATEGEMS") return std::nullopt;
+                    return "$" + id;
+                },
+                [this](const std::string& id, std::function<void(bool)> done) {
+                    asked.push_back(id);
+                    answers.push_back(std::move(done));
+                }};
+    }
+};
+
+TEST_F(ShopDataTest, ARealMoneyRowShowsTheStoresPriceOnceItHasOne) {
+    TestStore store;
+    shop->SetStore(store.Hooks());
+    const DBShop& pack = shop->GetItemByName(6);
+    EXPECT_EQ(shop->GetPrice(pack), "GET_PRICE") << "the store has no prices yet (no string table in this test)";
+    store.ready = true;
+    EXPECT_EQ(shop->GetPrice(pack), "$MEDIUMGEMS");
+    EXPECT_EQ(shop->GetPrice(shop->GetItemByName(10)), "GET_PRICE") << "a product the store does not know";
+    EXPECT_EQ(ShopData::ProductId(pack), "MEDIUMGEMS");
+}
+
+TEST_F(ShopDataTest, EveryBuyFinishesExactlyOnce) {
+    TestStore store;
+    shop->SetStore(store.Hooks());
+    std::vector<ShopPurchaseState> finished;
+    shop->onPurchaseFinished.Add([&](const ShopPurchase& p) { finished.push_back(p.state); });
+    data->SetCurrency(CurrencyID::GEM, 10);
+
+    shop->Buy(shop->GetItemByName(11));  // 10 gems: bought
+    shop->Buy(shop->GetItemByName(11));  // 0 gems: refused
+    EXPECT_EQ(finished, (std::vector<ShopPurchaseState>{ShopPurchaseState::Delivered,
+                                                          ShopPurchaseState::InsufficientCurrency}));
+    finished.clear();
+
+    const int gems = Balance(CurrencyID::GEM);
+    shop->Buy(shop->GetItemByName(6));
+    EXPECT_TRUE(finished.empty()) << "the store has not answered";
+    shop->Buy(shop->GetItemByName(7));
+    EXPECT_EQ(finished, std::vector<ShopPurchaseState>{ShopPurchaseState::Failed}) << "one store purchase at a time";
+    EXPECT_EQ(store.asked, std::vector<std::string>{"MEDIUMGEMS"});
+    store.answers[0](true);
+    EXPECT_EQ(finished, (std::vector<ShopPurchaseState>{ShopPurchaseState::Failed, ShopPurchaseState::Delivered}));
+    EXPECT_EQ(Balance(CurrencyID::GEM), gems + 80);
+    store.answers[0](true);
+    EXPECT_EQ(finished.size(), 2u) << "a repeated answer finishes nothing";
+    EXPECT_EQ(Balance(CurrencyID::GEM), gems + 80);
+
+    shop->Buy(shop->GetItemByName(8));
+    store.answers[1](false);
+    EXPECT_EQ(finished.back(), ShopPurchaseState::Failed);
+    EXPECT_EQ(finished.size(), 3u);
+    EXPECT_EQ(Balance(CurrencyID::GEM), gems + 80);
+}
+
+TEST_F(ShopDataTest, AnEarlierRunsPaymentDeliversItsRowsGoods) {
+    std::vector<ShopPurchase> restored;
+    shop->onPurchaseRestored.Add([&](const ShopPurchase& p) { restored.push_back(p); });
+    const int gems = Balance(CurrencyID::GEM);
+    EXPECT_TRUE(shop->GrantRestored("BIGGEMS"));
+    EXPECT_EQ(Balance(CurrencyID::GEM), gems + 450);
+    ASSERT_EQ(restored.size(), 1u);
+    EXPECT_EQ(restored[0].row, &shop->GetItemByName(7));
+    EXPECT_EQ(restored[0].message, STR::PURCHASE_RESTORED);
+    EXPECT_EQ(restored[0].received, std::vector<CommonItemData>{*shop->GetItemByName(7).commonItem});
+    EXPECT_FALSE(shop->GrantRestored("SMALLCOINS")) << "not sold for money";
+    EXPECT_FALSE(shop->GrantRestored("NO_SUCH_PACK"));
+    EXPECT_EQ(Balance(CurrencyID::GEM), gems + 450);
+    EXPECT_EQ(restored.size(), 1u);
 }
 
 }  // namespace
