@@ -75,6 +75,11 @@ bool Input::GetMouseButtonUp(int button) {
     return s && button == 0 && s->mouseUp();
 }
 
+Vector2 Input::mouseScrollDelta() {
+    const InputSystem* s = Reader();
+    return s ? s->scrollDelta() : Vector2(0, 0);
+}
+
 std::string Input::inputString() {
     const InputSystem* s = Reader();
     return s ? s->text() : std::string();
@@ -108,6 +113,10 @@ void Input::InjectPointerUp(int fingerId, Vector2 position) {
 
 void Input::InjectText(std::string utf8) {
     if (InputSystem* s = Writer()) s->QueueText(std::move(utf8));
+}
+
+void Input::InjectScroll(Vector2 delta) {
+    if (InputSystem* s = Writer()) s->QueueScroll(delta);
 }
 
 void Input::SetScreenSize(int width, int height) {

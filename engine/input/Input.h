@@ -59,6 +59,8 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
+    // The wheel's notches this frame: y > 0 turned away from the player (up), x > 0 tilted right.
+    static Vector2 mouseScrollDelta();
 
     // UTF-8 text typed this frame.
     static std::string inputString();
@@ -73,6 +75,7 @@ public:
     static void InjectPointerMove(int fingerId, Vector2 position);
     static void InjectPointerUp(int fingerId, Vector2 position);
     static void InjectText(std::string utf8);
+    static void InjectScroll(Vector2 delta);
     // Takes effect at once: the window calls it when it is resized.
     static void SetScreenSize(int width, int height);
 };

@@ -20,6 +20,11 @@ void InputSystem::QueueText(std::string utf8) {
     queue_.push_back(Queued{QueuedKind::Text, KeyCode::None, false, {}, std::move(utf8)});
 }
 
+void InputSystem::QueueScroll(Vector2 delta) {
+    if (delta == Vector2(0, 0)) return;
+    queue_.push_back(Queued{QueuedKind::Scroll, KeyCode::None, false, {}, {}, delta});
+}
+
 void InputSystem::SetScreenSize(int width, int height) {
     screenWidth_ = std::max(1, width);
     screenHeight_ = std::max(1, height);
@@ -36,6 +41,7 @@ void InputSystem::OnBeginFrame() {
     released_.reset();
     text_.clear();
     frameEvents_.clear();
+    scrollDelta_ = {0, 0};
     mouseDown_ = mouseUp_ = false;
     std::erase_if(touches_,
                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -66,6 +72,9 @@ void InputSystem::OnBeginFrame() {
                 break;
             case QueuedKind::Text:
                 text_ += e.text;
+                break;
+            case QueuedKind::Scroll:
+                scrollDelta_ += e.scroll;
                 break;
         }
     }

@@ -32,6 +32,8 @@ public:
     void QueueKey(KeyCode key, bool down);
     void QueuePointer(PointerEventKind kind, int fingerId, Vector2 position);
     void QueueText(std::string utf8);
+    // Mouse wheel notches: y > 0 away from the player (up), x > 0 to the right.
+    void QueueScroll(Vector2 delta);
     void SetScreenSize(int width, int height);
 
     bool key(KeyCode key) const { return Valid(key) && held_[Index(key)]; }
@@ -44,6 +46,8 @@ public:
     // This frame's pointer events in the order they happened.
     const std::vector<PointerEvent>& pointerEvents() const { return frameEvents_; }
     Vector2 mousePosition() const { return mousePosition_; }
+    // The wheel's notches this frame, summed.
+    Vector2 scrollDelta() const { return scrollDelta_; }
     bool mouseHeld() const { return mouseHeld_; }
     bool mouseDown() const { return mouseDown_; }
     bool mouseUp() const { return mouseUp_; }
@@ -52,13 +56,14 @@ public:
     int screenHeight() const { return screenHeight_; }
 
 private:
-    enum class QueuedKind { Key, Pointer, Text };
+    enum class QueuedKind { Key, Pointer, Text, Scroll };
     struct Queued {
         QueuedKind kind;
         KeyCode key = KeyCode::None;
         bool down = false;
         PointerEvent pointer;
         std::string text;
+        Vector2 scroll{0, 0};
     };
     static constexpr size_t kKeyCount = static_cast<size_t>(KeyCode::Count);
     static bool Valid(KeyCode key) { return key > KeyCode::None && key < KeyCode::Count; }
@@ -72,6 +77,7 @@ private:
     std::vector<Touch> frameStart_;  // positions at the start of the frame, for deltas
     std::vector<PointerEvent> frameEvents_;
     Vector2 mousePosition_{0, 0};
+    Vector2 scrollDelta_{0, 0};
     bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
     std::string text_;
     int screenWidth_ = 1136;

@@ -160,6 +160,13 @@ void Window::HandleEvent(const SDL_Event& event) {
         if (event.motion.which != SDL_TOUCH_MOUSEID)
             Input::InjectPointerMove(0, PointerPosition(event.motion.x, event.motion.y));
         break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+            // "Natural" scrolling reports flipped notches; the game reads the direction the content should take.
+            const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Input::InjectScroll({sign * static_cast<float>(event.wheel.x), sign * static_cast<float>(event.wheel.y)});
+        }
+        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -74,6 +74,18 @@ void EventSystem::OnBeginFrame() {
         if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
         UpdateHover(state, Raycast(state.data.position));
     }
+    if (input->scrollDelta() != Vector2(0, 0)) Scroll(input->scrollDelta(), input->mousePosition());
+}
+
+void EventSystem::Scroll(Vector2 delta, Vector2 position) {
+    PointerState& mouse = pointers_[0];
+    PointerEventData& d = mouse.data;
+    d.position = position;
+    d.scrollDelta = delta;
+    GameObject* hit = Raycast(position);
+    UpdateHover(mouse, hit);
+    ExecuteHierarchy<IScrollHandler>(hit, [&](IScrollHandler& h) { h.OnScroll(d); });
+    d.scrollDelta = {0, 0};
 }
 
 void EventSystem::Sync(PointerState& s) const {

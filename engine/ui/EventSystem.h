@@ -29,7 +29,8 @@ struct RaycastResult {
 // click when the release is over that same object, and begin drag / drag / end drag once a pressed pointer
 // has moved `pixelDragThreshold` pixels. A drag taken by another object (a scroll view under a button)
 // ends the press of the first without a click. Each event goes to the nearest object at or above the hit
-// that handles it. A press also moves the selection (the focused input field).
+// that handles it. A press also moves the selection (the focused input field). The mouse wheel goes to the
+// object under the mouse as a scroll event.
 class EventSystem : public WorldSystem {
 public:
     static constexpr int kOrder = -900;
@@ -86,6 +87,7 @@ private:
     void Drag(PointerState& state);
     void Release(PointerState& state, GameObject* hit);
     void ExitAll(PointerState& state);
+    void Scroll(Vector2 delta, Vector2 position);
 
     std::map<int, PointerState> pointers_;
     Ref<GameObject> selected_;

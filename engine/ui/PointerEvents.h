@@ -13,6 +13,7 @@ struct PointerEventData {
     Vector2 position{0, 0};
     Vector2 delta{0, 0};                    // moved since the previous event of this pointer
     Vector2 pressPosition{0, 0};            // where it went down
+    Vector2 scrollDelta{0, 0};              // wheel notches of a scroll event (see IScrollHandler)
     GameObject* pointerPress = nullptr;     // what took the press (gets the up and, if released over it, the click)
     GameObject* rawPointerPress = nullptr;  // what was hit when it went down
     GameObject* pointerEnter = nullptr;     // what it is over now
@@ -90,6 +91,14 @@ class IDropHandler {
 public:
     virtual ~IDropHandler() = default;
     virtual void OnDrop(PointerEventData& eventData) = 0;
+};
+
+// The mouse wheel turned with the pointer over this object; eventData.scrollDelta holds the notches (y > 0
+// turned up, away from the player).
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& eventData) = 0;
 };
 
 // The event system's current selection (the focused input field) changed to or from this object.

@@ -48,7 +48,7 @@ void ScrollRect::Reflect(Fields<ScrollRect>& f) {
         "vertical", &ScrollRect::vertical)("movementType", &ScrollRect::movementType)(
         "elasticity", &ScrollRect::elasticity)("inertia", &ScrollRect::inertia)(
         "decelerationRate", &ScrollRect::decelerationRate)("horizontalScrollbar", &ScrollRect::horizontalScrollbar)(
-        "verticalScrollbar", &ScrollRect::verticalScrollbar);
+        "verticalScrollbar", &ScrollRect::verticalScrollbar)("scrollSensitivity", &ScrollRect::scrollSensitivity);
 }
 
 void ScrollRect::Awake() {
@@ -286,6 +286,21 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) {
     dragging_ = false;
+}
+
+void ScrollRect::OnScroll(PointerEventData& e) {
+    RectTransform* c = content.get();
+    if (!c || !isActiveAndEnabled() || dragging_) return;
+    // Toward what comes next: right, and down the list.
+    Vector2 ahead{e.scrollDelta.x, -e.scrollDelta.y};
+    if (horizontal && !vertical && std::abs(ahead.y) > std::abs(ahead.x)) ahead.x = ahead.y;
+    if (vertical && !horizontal && std::abs(ahead.x) > std::abs(ahead.y)) ahead.y = ahead.x;
+    const Vector2 before = c->anchoredPosition();
+    Vector2 position = before + Vector2(-ahead.x, ahead.y) * scrollSensitivity;
+    if (movementType != MovementType::Unrestricted) position += CalculateOffset(position - before);
+    StopMovement();
+    SetContentPosition(position);
+    UpdateScrollbars();
 }
 
 }  // namespace engine

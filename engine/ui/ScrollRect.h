@@ -12,18 +12,21 @@ namespace engine {
 class RectTransform;
 class Scrollbar;
 
-// A view onto content larger than itself, scrolled by dragging.
+// A view onto content larger than itself, scrolled by dragging and by the mouse wheel.
 //
 // `content` is a direct child of `viewport` (the viewport defaults to the scroll view's own rectangle and
 // clips what lies under it). Clamped keeps the content covering the viewport; Elastic lets it be pulled
 // past the edge and springs it back; Unrestricted lets it go anywhere. With inertia the content glides on
 // after a release, slowing by decelerationRate per second. normalizedPosition is 0..1 on each axis:
-// x 0 shows the content's left edge, y 0 its bottom edge.
+// x 0 shows the content's left edge, y 0 its bottom edge. A wheel notch moves the content scrollSensitivity
+// units, never past its edge; a view that scrolls one way only takes the wheel's main turn along that way, so a
+// turn down (or right) shows what comes after.
 class ScrollRect : public Behaviour,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
 #define ENGINE_SCROLL_RECT_MOVEMENT_TYPES(X) X(Unrestricted) X(Elastic) X(Clamped)
     enum class MovementType { ENGINE_SCROLL_RECT_MOVEMENT_TYPES(ENGINE_ENUMERATOR) };
@@ -41,6 +44,7 @@ public:
     float decelerationRate = 0.135f;
     Ref<Scrollbar> horizontalScrollbar;
     Ref<Scrollbar> verticalScrollbar;
+    float scrollSensitivity = 40;
     ScrollRectEvent onValueChanged;
 
     Vector2 normalizedPosition() const;
@@ -63,6 +67,7 @@ public:
     void OnBeginDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;
+    void OnScroll(PointerEventData& eventData) override;
 
 private:
     struct Bounds2 {

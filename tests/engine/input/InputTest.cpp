@@ -42,6 +42,17 @@ TEST(InputTest, KeyPressedAndReleasedWithinOneFrameCountsAsBoth) {
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::GamepadB));
 }
 
+TEST(InputTest, WheelNotchesOfAFrameAddUpAndLastOneFrame) {
+    World world;
+    Input::InjectScroll({0, -1});
+    Input::InjectScroll({1, -2});
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0)) << "events wait for the next frame";
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(1, -3));
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0));
+}
+
 // Records what a behaviour sees in Update, and injects a key from there.
 class KeyWatcher : public Behaviour {
 public:

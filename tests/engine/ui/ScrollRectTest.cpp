@@ -40,6 +40,13 @@ protected:
         Step();
     }
 
+    // The wheel turned with the mouse at `p`, then one frame.
+    void Wheel(Vector2 p, Vector2 notches) {
+        Input::InjectPointerMove(0, p);
+        Input::InjectScroll(notches);
+        Step();
+    }
+
     ScrollRect* scroll = nullptr;
     RectTransform* content = nullptr;
 };
@@ -122,6 +129,46 @@ TEST_F(ScrollRectTest, TheScrollBarFollowsTheContentAndMovesIt) {
     Step();
     EXPECT_NEAR(bar->value(), 0.0f, 1e-4f);
     EXPECT_NEAR(Rt(handle).canvasRect().y, 320 - 150, 1e-3f);
+}
+
+TEST_F(ScrollRectTest, TheWheelScrollsTheListUnderTheMouseAndStopsAtItsEnds) {
+    scroll->scrollSensitivity = 40;
+    struct Case {
+        Vector2 at;
+        float notches;
+        float expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{568, 320}, -2, 80, "turned down: the list moves up to show what follows"},
+        {{568, 320}, 1, 40, "turned up: back toward the top"},
+        {{100, 320}, -5, 40, "beside the view the wheel moves nothing"},
+        {{568, 320}, -100, 700, "never past the bottom"},
+        {{568, 320}, 100, 0, "nor past the top"},
+    };
+    for (const Case& c : cases) {
+        Wheel(c.at, {0, c.notches});
+        EXPECT_NEAR(content->anchoredPosition().y, c.expected, 1e-3f) << c.why;
+    }
+}
+
+TEST_F(ScrollRectTest, AStripThatScrollsSidewaysTakesTheWheelsTurnSideways) {
+    content->SetAnchors({0, 0}, {0, 1});
+    content->SetPivot({0, 0.5f});
+    content->SetSizeDelta({1000, 0});
+    content->SetAnchoredPosition({0, 0});
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->movementType = ScrollRect::MovementType::Elastic;
+    scroll->scrollSensitivity = 50;
+    Step();
+    Wheel({568, 320}, {0, -3});
+    EXPECT_NEAR(content->anchoredPosition().x, -150, 1e-3f) << "turned down: what lies to the right comes in";
+    Step(30);
+    EXPECT_NEAR(content->anchoredPosition().x, -150, 1e-3f) << "and stays; nothing springs back";
+    Wheel({568, 320}, {0, 40});
+    EXPECT_NEAR(content->anchoredPosition().x, 0, 1e-3f) << "an elastic strip stops at its edge too";
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.0f, 1e-4f);
 }
 
 }  // namespace
