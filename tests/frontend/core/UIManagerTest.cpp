@@ -71,7 +71,7 @@ TEST_F(UIManagerTest, ScreensThatDoNotExistFailCleanly) {
         const char* logLine;
     };
     const Case cases[] = {
-        {"Panel_Garage", "the interface layer has no screen 'Panel_Garage'"},
+        {"Panel_Shop", "the interface layer has no screen 'Panel_Shop'"},
         {"Popup_Nowhere", "no screen class registered for 'Popup_Nowhere'"},
     };
     for (const Case& c : cases) {
