@@ -164,7 +164,8 @@ void Window::HandleEvent(const SDL_Event& event) {
         if (event.wheel.which != SDL_TOUCH_MOUSEID) {
             // "Natural" scrolling reports flipped notches; the game reads the direction the content should take.
             const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-            Input::InjectScroll({sign * static_cast<float>(event.wheel.x), sign * static_cast<float>(event.wheel.y)});
+            const Vector2 notches{static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)};
+            Input::InjectScroll(sign * notches);
         }
         break;
     case SDL_FINGERDOWN:
