@@ -18,7 +18,6 @@ NAVY_GLASS = "#0b1226c8"
 TILE = "#eef2fb"
 MUTED = "#6b7799"
 TRACK = "#dde3f0"
-GREY = "#8a93a6"
 
 TOP_LEFT = [0, 1]
 TOP_RIGHT = [1, 1]
@@ -130,7 +129,8 @@ def cost_item(name, anchor, x, icon):
 def card_button(name, width, color, children, interactable=True):
     b = button(name, at([0.5, 0.5], [0.5, 0.5], [0, 0], [width, 58]), color, children)
     if not interactable:
-        b["components"][1]["interactable"] = False
+        # A label in a button's shape: nothing to press, so it keeps its colour rather than a disabled tint.
+        b["components"][1].update({"interactable": False, "transition": "None"})
     return reach(b)
 
 
@@ -149,8 +149,10 @@ upgrade = reach(node("Upgrade", rect([0, 0], [1, 0], [0.5, 0], [0, 0], [0, UPGRA
             node("Icon", at([0, 0.5], [0, 0.5], [16, 1], [30, 30]), [image("icon_up")]),
             reach(node("Text", inset(48, 0, 12, 0), [fitted("", 26)])),
         ]),
-        card_button("Button_Max", 210, GREY, [reach(node("Text", inset(8, 0, 8, 0), [fitted("", 24)]))],
-                    interactable=False),
+        card_button("Button_Max", 230, "#f5b82e", [
+            node("Icon", at([0, 0.5], [0, 0.5], [14, 1], [32, 32]), [image("IconStar", "#ffffff")]),
+            reach(node("Text", inset(48, 0, 12, 0), [fitted("", 24, INK)])),
+        ], interactable=False),
     ])),
 ]))
 
