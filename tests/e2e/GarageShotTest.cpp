@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
+#include "GameState.h"
 #include "ScreenShot.h"
 #include "engine/os/DataDir.h"
 #include "foundation/db/Enums.h"
@@ -33,14 +34,6 @@ void PrepareSave(const std::filesystem::path& folder) {
         ASSERT_TRUE(player.AutoSave());
     }
     engine::DataDir::SetOverride({});
-}
-
-nlohmann::json DumpState(const std::filesystem::path& dir) {
-    const GameRun dump = RunGame(dir, {"--headless", "--dump-state", "--data-dir", "data"});
-    EXPECT_EQ(dump.status, 0) << dump.output;
-    const size_t start = dump.output.find("{\"currencies\"");
-    if (start == std::string::npos) return {};
-    return nlohmann::json::parse(dump.output.substr(start, dump.output.find('\n', start) - start), nullptr, false);
 }
 
 // The garage from the menu: the car in use at its top level, a locked car, Sunset chosen with Use and upgraded,
@@ -120,8 +113,8 @@ TEST(GarageShotTest, APlayerChoosesAnotherCarUpgradesItAndRacesWithIt) {
     ASSERT_TRUE(state.is_object());
     EXPECT_EQ(state["cars"]["used"], "XIEYANG") << "Sunset is the car in use";
     EXPECT_EQ(state["cars"]["owned"]["XIEYANG"]["level"], 1) << "one level up (shown as level 2)";
-    EXPECT_EQ(state["statistics"]["DailyUpgradeCount"], 1);
-    EXPECT_EQ(state["statistics"]["DailyFinishCount"], 1) << "and the race was run";
+    EXPECT_EQ(Statistic(state, "DailyUpgradeCount"), 1);
+    EXPECT_EQ(Statistic(state, "DailyFinishCount"), 1) << "and the race was run";
     EXPECT_GE(state["currencies"]["COIN"].get<int>(), 900) << "the upgrade cost 100 coins of 1,000";
 
     for (const char* name : {"garage-max.png", "garage-locked.png", "garage-upgradable.png", "garage-level-up.png",
