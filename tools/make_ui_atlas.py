@@ -595,7 +595,7 @@ def game_icons():
     for name, draw in menu_icons():
         add(name, draw, 96)
     add("HintFrame", lambda cl: hint_frame(cl.c, int(cl.x), int(cl.y), cl.s), 96)
-    # The garage's upgrade arrow, white so the button and the tabs' badge tint it.
+    # The garage's upgrade arrow, drawn white so an image's colour tints it.
     add("icon_up", menu_up)
     return icons
 

@@ -1,7 +1,6 @@
 #include "frontend/garage/ItemCarAttribute.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "engine/assets/ComponentRegistry.h"

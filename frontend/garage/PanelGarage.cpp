@@ -169,6 +169,7 @@ void PanelGarage::Show() {
     quietSelection_ = true;
     tabGroupItem->SetSelected(carIndex);
     quietSelection_ = false;
+    ShowModel(SelectedCarID());
     tabGroupItem->RefreshBar();
 }
 
