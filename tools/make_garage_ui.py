@@ -175,7 +175,8 @@ scroll_bar = node("Scrollbar Horizontal", rect([0, 0], [1, 0], [0.5, 0], [0, 0],
 
 tabs = reach(screen(node("Tabs", rect([0, 0], [1, 0], [0.5, 0], [0, 0], [0, 172]), None, [
     node("Backdrop", inset(6, 4, 6, 6), [sliced("Panel", NAVY_GLASS)]),
-    reach(node("Scroll View", at([0.5, 0], [0.5, 0], [0, 12], [VIEW_WIDTH, 144]), [
+    # As wide as the page allows: on the reference canvas four cars and the fifth whole.
+    reach(node("Scroll View", rect([0, 0], [1, 0], [0.5, 0], [0, 12], [VIEW_WIDTH - 1136, 144]), [
         {"type": "ScrollRect", "content": VIEW_PATH + "/Viewport/Content", "viewport": VIEW_PATH + "/Viewport",
          "horizontal": True, "vertical": False, "movementType": "Elastic", "scrollSensitivity": 60,
          "horizontalScrollbar": VIEW_PATH + "/Scrollbar Horizontal"},
