@@ -7,6 +7,7 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "foundation/boot/GameConstData.h"
 #include "foundation/strings/StrData.h"
@@ -428,6 +429,40 @@ TEST_F(PanelGarageTest, TheStripScrollsWithTheWheelAndByDragging) {
     StepSeconds(1);
     EXPECT_GT(garage->tabGroupItem->ScrollValue(), wheeled + 0.01f) << "dragged to the left, on it goes";
     EXPECT_EQ(garage->carIndex, IndexOf(kStart)) << "a drag over a tab is no tap on it";
+}
+
+TEST_F(PanelGarageTest, TheStripLaysItsTabsInOneRowAndStopsAtItsEndsWithFourTabsOrFewer) {
+    EnterGarage();
+    TabGroupItem& strip = *garage->tabGroupItem;
+    auto x = [&](int index) {
+        return static_cast<engine::RectTransform&>(Tab(index)->gameObject()->transform()).anchoredPosition();
+    };
+    EXPECT_EQ(x(4), engine::Vector2(4 * PanelGarage::kTabWidthDelta, 0));
+    EXPECT_EQ(strip.scrollRect->movementType, engine::ScrollRect::MovementType::Elastic) << "fifteen cars: springy";
+
+    strip.HideIcon(3);
+    Step();
+    EXPECT_FALSE(Tab(3)->gameObject()->activeSelf());
+    EXPECT_EQ(strip.itemCount, kCars - 1);
+    EXPECT_EQ(x(4), engine::Vector2(3 * PanelGarage::kTabWidthDelta, 0)) << "the next tab closes the gap";
+
+    strip.Refresh(4);
+    EXPECT_FALSE(strip.isMoveItem());
+    EXPECT_EQ(strip.scrollRect->movementType, engine::ScrollRect::MovementType::Clamped);
+}
+
+TEST(ItemCarAttributeTest, ABarIsTheWholePercentOfItsScaleAndTheValueReadsWithoutTrailingZeros) {
+    struct Case {
+        float value, min, max;
+        int percent;
+    };
+    const Case bars[] = {{600, 0, 1200, 50}, {1199, 0, 1200, 99}, {1300, 0, 1200, 100},
+                         {-5, 0, 100, 0},    {30, 20, 40, 50},    {7, 7, 7, 0}};
+    for (const Case& c : bars)
+        EXPECT_EQ(ItemCarAttribute::Percentage(c.value, c.min, c.max), c.percent) << c.value << " of " << c.max;
+    EXPECT_EQ(ItemCarAttribute::FormatValue(1250), "1250");
+    EXPECT_EQ(ItemCarAttribute::FormatValue(0.5f), "0.5");
+    EXPECT_EQ(ItemCarAttribute::FormatValue(1234567), "1234567");
 }
 
 }  // namespace
