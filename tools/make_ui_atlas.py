@@ -504,6 +504,10 @@ def menu_clock(cell):
     cell.line((0.5, 0.5), (0.68, 0.6), 0.08, MENU_WHITE)
 
 
+def menu_up(cell):
+    cell.poly([(0.5, 0.1), (0.88, 0.5), (0.64, 0.5), (0.64, 0.88), (0.36, 0.88), (0.36, 0.5), (0.12, 0.5)], MENU_WHITE)
+
+
 def remind_badge(cell):
     cell.disc(0.5, 0.5, 0.47, MENU_WHITE)
     cell.disc(0.5, 0.5, 0.39, rgb("#f2413a"))
@@ -591,6 +595,8 @@ def game_icons():
     for name, draw in menu_icons():
         add(name, draw, 96)
     add("HintFrame", lambda cl: hint_frame(cl.c, int(cl.x), int(cl.y), cl.s), 96)
+    # The garage's upgrade arrow, drawn white so an image's colour tints it.
+    add("icon_up", menu_up)
     return icons
 
 

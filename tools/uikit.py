@@ -162,7 +162,7 @@ def _collect(template, root):
     def add_path(scopes, name, path):
         scope, name = scope_of(scopes, name, path)
         rel = relative(scope, path)
-        ident = rel.replace("/", "_")
+        ident = rel.replace("/", "_").replace(" ", "_")
         paths = entry(scope, name)["paths"]
         if not _IDENTIFIER.match(ident) or paths.get(ident, rel) != rel:
             raise ValueError("%s: %s: cannot be named %s in %s" % (template, path, ident, name))
@@ -175,7 +175,8 @@ def _collect(template, root):
         own = marks.get("screens", [])
         if not scopes:
             own = [template.rsplit("/", 1)[1]] + own
-        elif own or "reach" in marks:
+        elif (own and "element" not in marks) or "reach" in marks:
+            # A screen's root is reached from the screen around it, unless it is already one of an array there.
             add_path(scopes, marks.get("reach"), path)
         if "element" in marks:
             array, index, name = marks["element"]

@@ -50,7 +50,20 @@ void ToggleGroup::RegisterToggle(Toggle& toggle) {
     std::erase_if(toggles_, [](const Ref<Toggle>& t) { return !t; });
     if (std::none_of(toggles_.begin(), toggles_.end(), [&](const Ref<Toggle>& t) { return t.get() == &toggle; }))
         toggles_.emplace_back(&toggle);
-    if (started()) EnsureValidState();
+    if (!started()) return;
+    // A page shown again registers its toggles one by one: the one that was on must not lose to the first one to
+    // come back. A toggle that comes on wins at once; a group still without one is put right once all are back.
+    if (toggle.isOn()) {
+        NotifyToggleOn(toggle, true);
+    } else {
+        checkPending_ = true;
+    }
+}
+
+void ToggleGroup::LateUpdate() {
+    if (!checkPending_) return;
+    checkPending_ = false;
+    EnsureValidState();
 }
 
 void ToggleGroup::UnregisterToggle(Toggle& toggle) {

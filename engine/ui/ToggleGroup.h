@@ -30,9 +30,11 @@ public:
     void EnsureValidState();
 
     void Start() override { EnsureValidState(); }
+    void LateUpdate() override;
 
 private:
     std::vector<Ref<Toggle>> toggles_;
+    bool checkPending_ = false;
 };
 
 }  // namespace engine

@@ -190,7 +190,7 @@ enum class ShopID : std::int32_t { CARGAME_SHOP_IDS(ENGINE_ENUMERATOR) };
     X(TotalGoldChestCount, 7)     \
     X(TotalEpicChestCount, 8)     \
     X(TotalLegendChestCount, 9)   \
-    X(TotalRainbowChestCount, 10) \
+    X(TotalRainbowChestCount, 10)         \
     X(TotalCarsCount, 11)         \
     X(AllRank, 12)                \
     X(FiveLevelCarsCount, 13)     \
@@ -407,11 +407,13 @@ enum class NetType : std::int32_t { CARGAME_NET_TYPES(ENGINE_ENUMERATOR) };
     X(VIDEO_HEADLINE, 189)                \
     X(VIDEO_REWARD_IN, 190)               \
     X(VIDEO_SKIP, 191)                    \
-    X(VIDEO_REWARD_EARNED, 192)
+    X(VIDEO_REWARD_EARNED, 192)           \
+    X(GARAGE_NOT_OWNED, 193)              \
+    X(GARAGE_USE_TO_UPGRADE, 194)
 enum class STR : std::int32_t { CARGAME_STR_KEYS(ENGINE_ENUMERATOR) };
 
 // Number of string keys; the string table has one entry per key.
-inline constexpr int kStrCount = 193;
+inline constexpr int kStrCount = 195;
 
 }  // namespace cargame
 

@@ -11,17 +11,42 @@ namespace cargame::ui {
 // One element a line, so that a change to the content shows as a change to its lines.
 // clang-format off
 
+// In UI/Infos/Info_Car.
+namespace Info_Car {
+inline constexpr std::string_view Name = "Name";
+inline constexpr std::string_view Name_Text = "Name/Text";
+inline constexpr std::string_view Level = "Level";
+inline constexpr std::string_view Level_Text_Name = "Level/Text_Name";
+inline constexpr std::string_view Level_Text_Value = "Level/Text_Value";
+inline constexpr std::array<std::string_view, 5> Attributes = {
+    "0",
+    "1",
+    "2",
+    "3",
+    "4",
+};
+}  // namespace Info_Car
+
 // In UI/Items/Item_Shop at Cards/0, Cards/1, Cards/2, Item_Base_Count, Button_Buy/Item_Base_Price,
-// Button_Buy/Item_Base_Money; UI/Panels/Panel_Main at Buttons/Button_Shop/Item_Remind, Buttons/Button_Team/Item_Remind,
-// Buttons/Button_Mission/Item_Remind, Buttons/Button_SignReward/Item_Remind, Functions/Item_Racing_Count,
-// Functions/Button_Rank/Item_Remind, Functions/Button_Garage/Item_Remind; UI/Popups/Popup_Finish at Root/CupAll,
-// Root/Ranking, Root/Cup, Root/Coin, Root/Car, Root/RaceCount; UI/Popups/Popup_Lottery at Upgrade/Info/Item_Chest,
-// Upgrade/Info/Button_Upgrade/Item_Gem, Upgrade/Info/Button_Upgrade/Item_Video.
+// Button_Buy/Item_Base_Money; UI/Panels/Panel_Garage at Root/InfoRoot/Upgrade/Items/Item_Base_Fragment,
+// Root/InfoRoot/Upgrade/Items/Item_Base_Price; UI/Panels/Panel_Main at Buttons/Button_Shop/Item_Remind,
+// Buttons/Button_Team/Item_Remind, Buttons/Button_Mission/Item_Remind, Buttons/Button_SignReward/Item_Remind,
+// Functions/Item_Racing_Count, Functions/Button_Rank/Item_Remind, Functions/Button_Garage/Item_Remind;
+// UI/Popups/Popup_Finish at Root/CupAll, Root/Ranking, Root/Cup, Root/Coin, Root/Car, Root/RaceCount;
+// UI/Popups/Popup_Lottery at Upgrade/Info/Item_Chest, Upgrade/Info/Button_Upgrade/Item_Gem,
+// Upgrade/Info/Button_Upgrade/Item_Video.
 namespace ItemBase {
 inline constexpr std::string_view Image_Icon = "Image_Icon";
 inline constexpr std::string_view Text_Info = "Text_Info";
 inline constexpr std::string_view Text_Title = "Text_Title";
 }  // namespace ItemBase
+
+// In UI/Infos/Info_Car at 0, 1, 2, 3, 4.
+namespace ItemCarAttribute {
+inline constexpr std::string_view Text_Name = "Text_Name";
+inline constexpr std::string_view ProgressSlider = "ProgressSlider";
+inline constexpr std::string_view Text_Value = "Text_Value";
+}  // namespace ItemCarAttribute
 
 // In UI/Items/Item_FreeChest; UI/Items/Item_RacerChest.
 namespace ItemChest {
@@ -31,7 +56,8 @@ inline constexpr std::string_view Button_Open_Text_Title = "Button_Open/Text_Tit
 inline constexpr std::string_view Button_Open_Open_Text = "Button_Open/Open/Text";
 }  // namespace ItemChest
 
-// In UI/Popups/Popup_Finish at Root/CupNext/ProgressSlider.
+// In UI/Infos/Info_Car at 0/ProgressSlider, 1/ProgressSlider, 2/ProgressSlider, 3/ProgressSlider, 4/ProgressSlider;
+// UI/Popups/Popup_Finish at Root/CupNext/ProgressSlider.
 namespace ItemProgressSlider {
 inline constexpr std::string_view FGMax = "FGMax";
 inline constexpr std::string_view FG = "FG";
@@ -196,6 +222,36 @@ inline constexpr std::array<std::string_view, 3> Sliders_Orange_Levels = {
     "Sliders/Orange/2",
 };
 }  // namespace Panel_Game
+
+// In UI/Panels/Panel_Garage.
+namespace Panel_Garage {
+inline constexpr std::string_view Root = "Root";
+inline constexpr std::string_view Root_Image_Info = "Root/Image_Info";
+inline constexpr std::string_view Root_InfoRoot = "Root/InfoRoot";
+inline constexpr std::string_view Root_InfoRoot_Info = "Root/InfoRoot/Info";
+inline constexpr std::string_view Root_InfoRoot_Upgrade = "Root/InfoRoot/Upgrade";
+inline constexpr std::string_view Root_InfoRoot_Upgrade_Items = "Root/InfoRoot/Upgrade/Items";
+inline constexpr std::string_view Root_InfoRoot_Upgrade_Items_Item_Base_Fragment =
+    "Root/InfoRoot/Upgrade/Items/Item_Base_Fragment";
+inline constexpr std::string_view Root_InfoRoot_Upgrade_Items_Item_Base_Price =
+    "Root/InfoRoot/Upgrade/Items/Item_Base_Price";
+inline constexpr std::string_view Root_InfoRoot_Upgrade_Text_Hint = "Root/InfoRoot/Upgrade/Text_Hint";
+inline constexpr std::string_view Root_InfoRoot_Upgrade_Buttons = "Root/InfoRoot/Upgrade/Buttons";
+inline constexpr std::string_view Root_InfoRoot_Upgrade_Buttons_Button_Use = "Root/InfoRoot/Upgrade/Buttons/Button_Use";
+inline constexpr std::string_view Root_InfoRoot_Upgrade_Buttons_Button_Use_Text =
+    "Root/InfoRoot/Upgrade/Buttons/Button_Use/Text";
+inline constexpr std::string_view Root_InfoRoot_Upgrade_Buttons_Button_Upgrade =
+    "Root/InfoRoot/Upgrade/Buttons/Button_Upgrade";
+inline constexpr std::string_view Root_InfoRoot_Upgrade_Buttons_Button_Upgrade_Text =
+    "Root/InfoRoot/Upgrade/Buttons/Button_Upgrade/Text";
+inline constexpr std::string_view Root_InfoRoot_Upgrade_Buttons_Button_Max = "Root/InfoRoot/Upgrade/Buttons/Button_Max";
+inline constexpr std::string_view Root_InfoRoot_Upgrade_Buttons_Button_Max_Text =
+    "Root/InfoRoot/Upgrade/Buttons/Button_Max/Text";
+inline constexpr std::string_view Root_Tabs = "Root/Tabs";
+inline constexpr std::string_view Root_Top = "Root/Top";
+inline constexpr std::string_view Root_Top_Button_Back = "Root/Top/Button_Back";
+inline constexpr std::string_view Root_Top_Title_Text_Title = "Root/Top/Title/Text_Title";
+}  // namespace Panel_Garage
 
 // In UI/Panels/Panel_Loading.
 namespace Panel_Loading {
@@ -402,6 +458,24 @@ inline constexpr std::string_view Text_Countdown = "Text_Countdown";
 inline constexpr std::string_view Button_Close = "Button_Close";
 inline constexpr std::string_view Button_Close_Text = "Button_Close/Text";
 }  // namespace Popup_Video
+
+// In UI/Panels/Panel_Garage at Root/Tabs.
+namespace TabGroupItem {
+inline constexpr std::string_view Scroll_View = "Scroll View";
+inline constexpr std::string_view Scroll_View_Viewport_Content = "Scroll View/Viewport/Content";
+}  // namespace TabGroupItem
+
+// In UI/Items/Item_Car.
+namespace TabIconItem {
+inline constexpr std::string_view Image_BG = "Image_BG";
+inline constexpr std::string_view Image_Icon = "Image_Icon";
+inline constexpr std::string_view Image_Lock = "Image_Lock";
+inline constexpr std::string_view Image_Owned = "Image_Owned";
+inline constexpr std::string_view Image_Selected = "Image_Selected";
+inline constexpr std::string_view Image_Selected_Text = "Image_Selected/Text";
+inline constexpr std::string_view Text_Info = "Text_Info";
+inline constexpr std::string_view Item_Remind = "Item_Remind";
+}  // namespace TabIconItem
 
 // clang-format on
 }  // namespace cargame::ui

@@ -64,6 +64,11 @@ void ModelShowManager::ShowCar(CarID id) {
     car->transform().SetLocalRotation(engine::Quaternion{1, 0, 0, 0});
     car->transform().SetLocalScale(scale);
     currentCar = car;
+    currentCarID = id;
+}
+
+bool ModelShowManager::IsShowing(CarID id) const {
+    return currentCar && currentCarID == id;
 }
 
 void ModelShowManager::ShowLevelUpEffect() {

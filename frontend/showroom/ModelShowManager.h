@@ -32,6 +32,8 @@ public:
     void View(bool show);
     // Shows the model of car `id`; a car whose model name has no template leaves the current model in place.
     void ShowCar(CarID id);
+    // Whether the model shown now is the one ShowCar made for `id`.
+    bool IsShowing(CarID id) const;
     // The model template named like the car's model, or null.
     std::shared_ptr<engine::Template> GetCarModel(CarID id) const;
     void ShowLevelUpEffect();
@@ -51,6 +53,7 @@ public:
     // Template name -> template; a later template of the same name replaces an earlier one.
     std::map<std::string, std::shared_ptr<engine::Template>> carMap;
     engine::Ref<engine::GameObject> currentCar;
+    CarID currentCarID = CarID::XIEYANG;  // the car of currentCar
 
     void Awake() override;
     void OnDestroy() override;

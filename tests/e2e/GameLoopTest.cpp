@@ -7,24 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
+#include "GameState.h"
 #include "ScreenShot.h"
 
 namespace cargame::testing {
 namespace {
-
-// The player's state as the game prints it.
-nlohmann::json DumpState(const std::filesystem::path& dir) {
-    const GameRun dump = RunGame(dir, {"--headless", "--dump-state", "--data-dir", "data"});
-    EXPECT_EQ(dump.status, 0) << dump.output;
-    const size_t start = dump.output.find("{\"currencies\"");
-    if (start == std::string::npos) return {};
-    return nlohmann::json::parse(dump.output.substr(start, dump.output.find('\n', start) - start), nullptr, false);
-}
-
-int Statistic(const nlohmann::json& state, const char* name) {
-    const auto& stats = state["statistics"];
-    return stats.contains(name) ? stats[name].get<int>() : 0;
-}
 
 // A scripted player goes round the whole loop from a fresh start with no flags but the seed and a purse big
 // enough for the quick open: splash, menu, three races with their results, the lottery, the won chest unlocked

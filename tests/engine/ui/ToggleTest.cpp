@@ -85,5 +85,32 @@ TEST_F(ToggleTest, SettingWithoutNotifyChangesTheGroupSilently) {
     EXPECT_TRUE(changes.empty());
 }
 
+TEST_F(ToggleTest, AGroupShownAgainKeepsTheToggleThatWasOnAndTellsNoOne) {
+    Click(At(2));
+    canvasObject->SetActive(false);
+    Step();
+    changes.clear();
+    canvasObject->SetActive(true);
+    Step(2);
+    EXPECT_EQ(States(), (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(ToggleTest, AToggleAddedOnToAGroupTakesOverAndOneAddedOffToAnEmptyGroupIsTurnedOn) {
+    GameObject* extra = Box("Tab3", {900, 300}, {150, 60});
+    Toggle* added = extra->AddComponent<Toggle>();
+    added->SetIsOnWithoutNotify(true);
+    added->SetGroup(group);
+    EXPECT_EQ(States(), (std::vector<bool>{false, false, false})) << "the newcomer that is on wins";
+    EXPECT_TRUE(added->isOn());
+
+    ToggleGroup* empty = GameObject::CreateUI("Other", canvasObject)->AddComponent<ToggleGroup>();
+    Step();
+    Toggle* lone = Box("Lone", {900, 500}, {150, 60})->AddComponent<Toggle>();
+    lone->SetGroup(empty);
+    Step();
+    EXPECT_TRUE(lone->isOn()) << "a group that needs one on gets one";
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -73,9 +73,11 @@ TEST_F(UIManagerTest, ScreensThatDoNotExistFailCleanly) {
         const char* logLine;
     };
     const Case cases[] = {
-        {"Panel_Garage", "the interface layer has no screen 'Panel_Garage'"},
+        {"Panel_Shop", "the interface layer has no screen 'Panel_Shop'"},
         {"Popup_Nowhere", "no screen class registered for 'Popup_Nowhere'"},
     };
+    // A registered screen whose object the layer lacks: take the shop's out of this test's layer.
+    if (engine::GameObject* shop = canvas->FindChild("Panel_Shop")) engine::DestroyImmediate(shop);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         logLines.clear();

@@ -183,8 +183,7 @@ TEST_F(PanelMainTest, PlayerInfoShowsTheCupsAndTheRankTheyReach) {
 }
 
 TEST_F(PanelMainTest, ButtonsOfPagesNotBuiltYetDoNothingAndLogNothingAlarming) {
-    for (const char* button : {"Buttons/Button_Mission", "Buttons/Button_SignReward",
-                               "Functions/Button_Rank", "Functions/Button_Garage"}) {
+    for (const char* button : {"Buttons/Button_Mission", "Buttons/Button_SignReward", "Functions/Button_Rank"}) {
         Tap(Menu(button));
         EXPECT_EQ(ui->currentScreen(), panel) << button;
         EXPECT_TRUE(panel->gameObject()->activeInHierarchy()) << button;
