@@ -80,6 +80,11 @@ std::string Input::inputString() {
     return s ? s->text() : std::string();
 }
 
+Vector2 Input::mouseScrollDelta() {
+    const InputSystem* s = Reader();
+    return s ? s->scrollDelta() : Vector2(0, 0);
+}
+
 int Input::screenWidth() {
     const InputSystem* s = Reader();
     return s ? s->screenWidth() : 1136;
@@ -108,6 +113,10 @@ void Input::InjectPointerUp(int fingerId, Vector2 position) {
 
 void Input::InjectText(std::string utf8) {
     if (InputSystem* s = Writer()) s->QueueText(std::move(utf8));
+}
+
+void Input::InjectScroll(Vector2 notches) {
+    if (InputSystem* s = Writer()) s->QueueScroll(notches);
 }
 
 void Input::SetScreenSize(int width, int height) {

@@ -62,6 +62,8 @@ public:
 
     // UTF-8 text typed this frame.
     static std::string inputString();
+    // How far the mouse wheel turned this frame, in notches: y > 0 away from the player (up), x > 0 right.
+    static Vector2 mouseScrollDelta();
 
     // Size of the window (or of the headless screen, 1136 x 640 unless set).
     static int screenWidth();
@@ -73,6 +75,7 @@ public:
     static void InjectPointerMove(int fingerId, Vector2 position);
     static void InjectPointerUp(int fingerId, Vector2 position);
     static void InjectText(std::string utf8);
+    static void InjectScroll(Vector2 notches);
     // Takes effect at once: the window calls it when it is resized.
     static void SetScreenSize(int width, int height);
 };

@@ -20,6 +20,10 @@ void InputSystem::QueueText(std::string utf8) {
     queue_.push_back(Queued{QueuedKind::Text, KeyCode::None, false, {}, std::move(utf8)});
 }
 
+void InputSystem::QueueScroll(Vector2 notches) {
+    queue_.push_back(Queued{QueuedKind::Scroll, KeyCode::None, false, {}, {}, notches});
+}
+
 void InputSystem::SetScreenSize(int width, int height) {
     screenWidth_ = std::max(1, width);
     screenHeight_ = std::max(1, height);
@@ -35,6 +39,7 @@ void InputSystem::OnBeginFrame() {
     pressed_.reset();
     released_.reset();
     text_.clear();
+    scrollDelta_ = {0, 0};
     frameEvents_.clear();
     mouseDown_ = mouseUp_ = false;
     std::erase_if(touches_,
@@ -66,6 +71,9 @@ void InputSystem::OnBeginFrame() {
                 break;
             case QueuedKind::Text:
                 text_ += e.text;
+                break;
+            case QueuedKind::Scroll:
+                scrollDelta_ += e.scroll;
                 break;
         }
     }

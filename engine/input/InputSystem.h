@@ -32,6 +32,7 @@ public:
     void QueueKey(KeyCode key, bool down);
     void QueuePointer(PointerEventKind kind, int fingerId, Vector2 position);
     void QueueText(std::string utf8);
+    void QueueScroll(Vector2 notches);
     void SetScreenSize(int width, int height);
 
     bool key(KeyCode key) const { return Valid(key) && held_[Index(key)]; }
@@ -48,17 +49,19 @@ public:
     bool mouseDown() const { return mouseDown_; }
     bool mouseUp() const { return mouseUp_; }
     const std::string& text() const { return text_; }
+    Vector2 scrollDelta() const { return scrollDelta_; }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 
 private:
-    enum class QueuedKind { Key, Pointer, Text };
+    enum class QueuedKind { Key, Pointer, Text, Scroll };
     struct Queued {
         QueuedKind kind;
         KeyCode key = KeyCode::None;
         bool down = false;
         PointerEvent pointer;
         std::string text;
+        Vector2 scroll{0, 0};
     };
     static constexpr size_t kKeyCount = static_cast<size_t>(KeyCode::Count);
     static bool Valid(KeyCode key) { return key > KeyCode::None && key < KeyCode::Count; }
@@ -74,6 +77,7 @@ private:
     Vector2 mousePosition_{0, 0};
     bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
     std::string text_;
+    Vector2 scrollDelta_{0, 0};
     int screenWidth_ = 1136;
     int screenHeight_ = 640;
 };

@@ -160,6 +160,12 @@ void Window::HandleEvent(const SDL_Event& event) {
         if (event.motion.which != SDL_TOUCH_MOUSEID)
             Input::InjectPointerMove(0, PointerPosition(event.motion.x, event.motion.y));
         break;
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        Input::InjectScroll({flip * static_cast<float>(event.wheel.x), flip * static_cast<float>(event.wheel.y)});
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

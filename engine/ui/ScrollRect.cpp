@@ -7,7 +7,9 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/CanvasSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 
@@ -47,8 +49,8 @@ void ScrollRect::Reflect(Fields<ScrollRect>& f) {
     f("content", &ScrollRect::content)("viewport", &ScrollRect::viewport)("horizontal", &ScrollRect::horizontal)(
         "vertical", &ScrollRect::vertical)("movementType", &ScrollRect::movementType)(
         "elasticity", &ScrollRect::elasticity)("inertia", &ScrollRect::inertia)(
-        "decelerationRate", &ScrollRect::decelerationRate)("horizontalScrollbar", &ScrollRect::horizontalScrollbar)(
-        "verticalScrollbar", &ScrollRect::verticalScrollbar);
+        "decelerationRate", &ScrollRect::decelerationRate)("scrollSensitivity", &ScrollRect::scrollSensitivity)(
+        "horizontalScrollbar", &ScrollRect::horizontalScrollbar)("verticalScrollbar", &ScrollRect::verticalScrollbar);
 }
 
 void ScrollRect::Awake() {
@@ -192,10 +194,27 @@ void ScrollRect::SetContentPosition(Vector2 position) {
     if (position != current) c->SetAnchoredPosition(position);
 }
 
+void ScrollRect::ScrollByWheel() {
+    Vector2 notches = Input::mouseScrollDelta();
+    RectTransform* c = content.get();
+    const EventSystem* events = EventSystem::current();
+    if (notches == Vector2(0, 0) || dragging_ || !c || !events || !events->enabled) return;
+    GameObject* hit = events->Raycast(Input::mousePosition());
+    if (!hit || EventSystem::GetEventHandler<ScrollRect>(hit) != gameObject()) return;
+    if (horizontal && !vertical && notches.x == 0) notches = {-notches.y, 0};
+    // A turn up shows what lies above: the content moves down; a turn right shows what lies to the right.
+    const Vector2 current = c->anchoredPosition();
+    Vector2 position = current + Vector2(-notches.x, -notches.y) * scrollSensitivity;
+    if (movementType != MovementType::Unrestricted) position += CalculateOffset(position - current);
+    velocity_ = {0, 0};
+    SetContentPosition(position);
+}
+
 void ScrollRect::LateUpdate() {
     HookScrollbars();
     RectTransform* c = content.get();
     if (!c) return;
+    ScrollByWheel();
     const float dt = Time::unscaledDeltaTime();
     const Vector2 before = c->anchoredPosition();
     Vector2 offset = CalculateOffset({0, 0});

@@ -12,13 +12,15 @@ namespace engine {
 class RectTransform;
 class Scrollbar;
 
-// A view onto content larger than itself, scrolled by dragging.
+// A view onto content larger than itself, scrolled by dragging and by the mouse wheel over it.
 //
 // `content` is a direct child of `viewport` (the viewport defaults to the scroll view's own rectangle and
 // clips what lies under it). Clamped keeps the content covering the viewport; Elastic lets it be pulled
 // past the edge and springs it back; Unrestricted lets it go anywhere. With inertia the content glides on
 // after a release, slowing by decelerationRate per second. normalizedPosition is 0..1 on each axis:
-// x 0 shows the content's left edge, y 0 its bottom edge.
+// x 0 shows the content's left edge, y 0 its bottom edge. A wheel notch moves the content scrollSensitivity
+// units, and only the innermost view under the pointer scrolls; a view that scrolls sideways only takes the
+// wheel's turns as sideways ones. The wheel never pulls the content past its edges.
 class ScrollRect : public Behaviour,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
@@ -39,6 +41,7 @@ public:
     float elasticity = 0.1f;  // seconds the spring takes to bring the content back
     bool inertia = true;
     float decelerationRate = 0.135f;
+    float scrollSensitivity = 60;
     Ref<Scrollbar> horizontalScrollbar;
     Ref<Scrollbar> verticalScrollbar;
     ScrollRectEvent onValueChanged;
@@ -77,6 +80,7 @@ private:
     Vector2 CalculateOffset(Vector2 delta) const;
     void SetNormalizedPositionOnAxis(float value, int axis);
     void SetContentPosition(Vector2 position);
+    void ScrollByWheel();
     void UpdateScrollbars();
     // Listens to the scroll bars the fields name now (code may set them after the view was enabled).
     void HookScrollbars();

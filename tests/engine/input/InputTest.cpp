@@ -129,6 +129,16 @@ TEST(InputTest, TypedTextBelongsToOneFrame) {
     EXPECT_EQ(Input::inputString(), "");
 }
 
+TEST(InputTest, WheelTurnsOfAFrameAddUpAndBelongToThatFrame) {
+    World world;
+    Input::InjectScroll({0, 1});
+    Input::InjectScroll({0.5f, 2});
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0.5f, 3));
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0));
+}
+
 TEST(InputTest, ScreenSizeDefaultsToTheReferenceAndFollowsTheWindow) {
     World world;
     EXPECT_EQ(Input::screenWidth(), 1136);

@@ -124,5 +124,50 @@ TEST_F(ScrollRectTest, TheScrollBarFollowsTheContentAndMovesIt) {
     EXPECT_NEAR(Rt(handle).canvasRect().y, 320 - 150, 1e-3f);
 }
 
+// The wheel scrolls the view under the pointer, a notch at a time, and never past the list's ends.
+TEST_F(ScrollRectTest, TheWheelOverTheViewScrollsItAndStopsAtTheEnds) {
+    struct Case {
+        const char* what;
+        float startY;   // content position before the turn
+        float notches;  // > 0 up
+        float endY;
+    };
+    const Case cases[] = {
+        {"two notches down show what lies below", 0, -2, 2 * 60},
+        {"a notch up from there goes back one", 120, 1, 60},
+        {"up at the top stays at the top", 0, 3, 0},
+        {"far down stops at the bottom", 600, -10, 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        content->SetAnchoredPosition({0, c.startY});
+        Input::InjectPointerMove(0, {568, 320});
+        Input::InjectScroll({0, c.notches});
+        Step();
+        EXPECT_NEAR(content->anchoredPosition().y, c.endY, 1e-3f);
+        Step();
+        EXPECT_NEAR(content->anchoredPosition().y, c.endY, 1e-3f) << "a turn moves the list once";
+    }
+}
+
+TEST_F(ScrollRectTest, TheWheelLeavesAViewAloneWhenThePointerIsElsewhereOrSomethingCoversIt) {
+    Input::InjectPointerMove(0, {100, 100});
+    Input::InjectScroll({0, -2});
+    Step();
+    EXPECT_EQ(content->anchoredPosition().y, 0) << "the pointer is beside the view";
+
+    GameObject* cover = Box("Cover", {568, 320}, {80, 80});
+    cover->GetComponent<Image>()->raycastTarget = true;
+    Input::InjectPointerMove(0, {568, 320});
+    Input::InjectScroll({0, -2});
+    Step();
+    EXPECT_EQ(content->anchoredPosition().y, 0) << "a panel over the view takes the pointer";
+
+    Input::InjectPointerMove(0, {568, 440});
+    Input::InjectScroll({0, -2});
+    Step();
+    EXPECT_NEAR(content->anchoredPosition().y, 120, 1e-3f) << "the uncovered part of the view scrolls";
+}
+
 }  // namespace
 }  // namespace engine::testing
