@@ -398,11 +398,19 @@ enum class NetType : std::int32_t { CARGAME_NET_TYPES(ENGINE_ENUMERATOR) };
     X(SAVE_RESET, 180)                    \
     X(LOTTERY_READY, 181)                 \
     X(RACES_TO_LOTTERY, 182)              \
-    X(TAP_TO_CONTINUE, 183)
+    X(TAP_TO_CONTINUE, 183)               \
+    X(RANK_WORLD, 184)                    \
+    X(RANK_REWARDS, 185)                  \
+    X(RANK_OFFLINE, 186)                  \
+    X(RANK_OFFLINE_HINT, 187)             \
+    X(RANK_YOURS, 188)                    \
+    X(SIGN_TOMORROW, 189)                 \
+    X(SIGN_COME_BACK, 190)                \
+    X(MISSIONS_DONE, 191)
 enum class STR : std::int32_t { CARGAME_STR_KEYS(ENGINE_ENUMERATOR) };
 
 // Number of string keys; the string table has one entry per key.
-inline constexpr int kStrCount = 184;
+inline constexpr int kStrCount = 192;
 
 }  // namespace cargame
 
