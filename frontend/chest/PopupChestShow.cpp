@@ -46,13 +46,14 @@ void PopupChestShow::OnEnable() {
 }
 
 void PopupChestShow::InitValue(const ScreenData* data) {
-    const ChestID id = DataAs<Data>(data).id;
-    if (!MyGame::chests) {
+    const Data& value = DataAs<Data>(data);
+    const ChestID id = value.id;
+    if (!value.dealt && !MyGame::chests) {
         engine::Log::Error("PopupChestShow: no chest service to open " + std::string(engine::EnumToName(id)));
         Remove();
         return;
     }
-    const std::vector<CommonItemData> rewards = MyGame::chests->DealRewards(id);
+    const std::vector<CommonItemData> rewards = value.dealt ? *value.dealt : MyGame::chests->DealRewards(id);
     if (ChestShowManager* stage = ChestShowManager::Instance) {
         stage->Show(id, rewards, [self = engine::Ref<PopupChestShow>(this)] {
             if (self) self->Remove();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -20,7 +21,11 @@ class PopupChestShow : public IScreen {
 public:
     struct Data : ScreenData {
         ChestID id;
+        // Set for a chest whose contents were given to the player already (a sign-in or mission reward): they
+        // are shown, not dealt again.
+        std::optional<std::vector<CommonItemData>> dealt;
         explicit Data(ChestID id) : id(id) {}
+        Data(ChestID id, std::vector<CommonItemData> dealt) : id(id), dealt(std::move(dealt)) {}
     };
 
     void Init(engine::GameObject* item) override;

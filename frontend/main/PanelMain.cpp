@@ -119,6 +119,13 @@ void PanelMain::Init(GameObject* item) {
         });
     }
     SubscribeButtons();
+    newDay_.Listen([self = engine::Ref<PanelMain>(this)] {
+        PanelMain* panel = self.get();
+        if (!panel) return;
+        panel->UpdateRemind();
+        panel->RefreshDailyChestItem();
+        panel->ShowPlayerInfo();
+    });
 
     tweenFunctions = RectOf(item, ui::Panel_Main::Functions);
     tweenItemChests = RectOf(item, ui::Panel_Main::ItemChests);
