@@ -183,12 +183,30 @@ TEST_F(PanelMainTest, PlayerInfoShowsTheCupsAndTheRankTheyReach) {
 }
 
 TEST_F(PanelMainTest, ButtonsOfPagesNotBuiltYetDoNothingAndLogNothingAlarming) {
-    for (const char* button : {"Buttons/Button_Shop", "Buttons/Button_Mission", "Buttons/Button_SignReward",
-                               "Functions/Button_Rank", "Functions/Button_Garage"}) {
+    for (const char* button : {"Buttons/Button_Shop", "Functions/Button_Garage"}) {
         Tap(Menu(button));
         EXPECT_EQ(ui->currentScreen(), panel) << button;
         EXPECT_TRUE(panel->gameObject()->activeInHierarchy()) << button;
     }
+    EXPECT_TRUE(alarms.empty()) << alarms.front();
+}
+
+TEST_F(PanelMainTest, TheRankMissionAndSignInButtonsOpenTheirScreens) {
+    Tap(Menu("Functions/Button_Rank"));
+    EXPECT_EQ(CurrentPage(), UIConst::PANEL_RANK);
+    Tap(Find("Panel_Rank/Info/Top/Button_Back"));
+    EXPECT_EQ(CurrentPage(), UIConst::PANEL_MAIN);
+    StepSeconds(0.7);
+
+    Tap(Menu("Buttons/Button_Mission"));
+    EXPECT_EQ(CurrentPage(), UIConst::PANEL_MISSION);
+    Tap(Find("Panel_Mission/Info/Top/Button_Back"));
+    EXPECT_EQ(CurrentPage(), UIConst::PANEL_MAIN);
+    StepSeconds(0.7);
+
+    Tap(Menu("Buttons/Button_SignReward"));
+    EXPECT_TRUE(Shown(UIConst::POPUP_SIGN_REWARD));
+    EXPECT_EQ(ui->currentScreen(), panel) << "a popup over the menu";
     EXPECT_TRUE(alarms.empty()) << alarms.front();
 }
 
