@@ -123,12 +123,12 @@ item_sign = node("Item_SignReward", FULL, None, [
 ])
 write_ui("Items/Item_SignReward.json", item_sign)
 
-# Sized so that the scales the popup gives it (0.755 x 0.845 on a small tile, twice that on the large one) cover
-# the tile with a little glow to spare.
-effect_selected = node("Effect_ui_SignReward", centred([0, 0], [212, 212]), None, [
+# Sized so that at the scales the popup gives it (0.755 x 0.845 on a small tile, twice that on the large one) its
+# glowing ring runs just outside the tile's rim, behind the tile.
+effect_selected = node("Effect_ui_SignReward", centred([0, 0], [274, 274]), None, [
     node("Glow", FULL, [sliced("HintFrame", "#ffe066"), pulse(1.2, 1.04, 0.35)]),
-    node("Star_A", centred([-84, 86], [26, 26]), [image("IconStar", "#fff3b0"), pulse(0.8, 1.4, 0.1)]),
-    node("Star_B", centred([88, -80], [22, 22]), [image("IconStar", "#ffffff"), pulse(1.1, 1.4, 0.1)]),
+    node("Star_A", centred([-112, 114], [30, 30]), [image("IconStar", "#fff3b0"), pulse(0.8, 1.4, 0.1)]),
+    node("Star_B", centred([114, -108], [26, 26]), [image("IconStar", "#ffffff"), pulse(1.1, 1.4, 0.1)]),
 ])
 write_ui("Effects/Effect_ui_SignReward.json", effect_selected)
 

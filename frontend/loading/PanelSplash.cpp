@@ -33,9 +33,11 @@ void PanelSplash::EnterGame() {
         UIManager* ui = UIManager::Instance();
         if (!ui || ui->currentScreen() != this) return;
         ui->ShowPanel(UIConst::PANEL_MAIN);
-        // The first start of a day greets the player with the day's sign-in gift while it waits.
+        // The first start of a day greets the player with the day's sign-in gift while it waits. A newcomer
+        // meets the race first: the greeting waits until a race was started once.
         const GameData* data = MyGame::data;
-        if (data && data->StartedNewDay() && !data->IsSigned() && MenuUI::ScreenExists(UIConst::POPUP_SIGN_REWARD))
+        if (data && data->StartedNewDay() && data->IsPlayOnce() && !data->IsSigned() &&
+            MenuUI::ScreenExists(UIConst::POPUP_SIGN_REWARD))
             ui->ShowPopup(UIConst::POPUP_SIGN_REWARD);
     };
     if (!group) {

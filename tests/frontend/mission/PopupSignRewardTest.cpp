@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/core/Clock.h"
@@ -157,22 +158,34 @@ TEST_F(PopupSignRewardTest, AfterTheSeventhDayTheWeekStartsAgainWhenTheDayRollsO
     EXPECT_EQ(BadgeAt("Panel_Main/Buttons/Button_SignReward/Item_Remind"), "1");
 }
 
-// The first start of a day greets the player with the gift once the splash has handed over.
-class SignInOnFirstStartTest : public BootedGameTest {};
+// The first start of a day greets a player who has raced before with the gift, once the splash has handed over.
+struct FirstStartCase {
+    const char* what;
+    bool racedBefore;
+    bool collected;
+    bool greets;
+};
 
-TEST_F(SignInOnFirstStartTest, TheGiftWaitingOpensTheSignInOverTheMainMenu) {
+void PrintTo(const FirstStartCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class SignInOnFirstStartTest : public BootedGameTest, public ::testing::WithParamInterface<FirstStartCase> {};
+
+TEST_P(SignInOnFirstStartTest, TheSignInOpensOverTheMainMenuWhenTheGiftWaits) {
+    const FirstStartCase& c = GetParam();
     ASSERT_TRUE(MyGame::data->StartedNewDay());
+    if (c.racedBefore) MyGame::data->FirstPlay();
+    if (c.collected) MyGame::data->SetSigned();
     StepSeconds(3.5);
     EXPECT_EQ(CurrentPage(), UIConst::PANEL_MAIN);
-    EXPECT_TRUE(Shown(UIConst::POPUP_SIGN_REWARD));
+    EXPECT_EQ(Shown(UIConst::POPUP_SIGN_REWARD), c.greets);
 }
 
-TEST_F(SignInOnFirstStartTest, ACollectedGiftLeavesTheMainMenuAlone) {
-    MyGame::data->SetSigned();
-    StepSeconds(3.5);
-    EXPECT_EQ(CurrentPage(), UIConst::PANEL_MAIN);
-    EXPECT_FALSE(Shown(UIConst::POPUP_SIGN_REWARD));
-}
+INSTANTIATE_TEST_SUITE_P(Cases, SignInOnFirstStartTest,
+                         ::testing::Values(FirstStartCase{"a returning player, gift waiting", true, false, true},
+                                           FirstStartCase{"a newcomer meets the race first", false, false, false},
+                                           FirstStartCase{"the gift was collected already", true, true, false}));
 
 }  // namespace
 }  // namespace cargame::testing
