@@ -31,6 +31,7 @@ constexpr float kTogglesFrom = -155;
 constexpr float kSlideSeconds = 0.4f;
 constexpr float kCardFrom = 1.1f;
 constexpr float kCardSeconds = 0.3f;
+constexpr float kRowFadeSeconds = 0.1f;
 
 engine::RectTransform* RectOf(GameObject* root, std::string_view path) {
     GameObject* go = UIUtils::getChildObject(root, path);
@@ -131,6 +132,10 @@ void TabbedPages::ShowTween() {
     if (tweenTop_) UITweens::MoveAnchored(*tweenTop_, {0, kTopFrom}, {0, 0}, kSlideSeconds);
     if (tweenToggle_) UITweens::MoveAnchored(*tweenToggle_, {kTogglesFrom, 0}, {0, 0}, kSlideSeconds);
     if (tweenBG_) UITweens::ScaleFrom(*tweenBG_, kCardFrom, 1, kCardSeconds);
+}
+
+void TabbedPages::FadeInRow(engine::CanvasGroup* group, int position, float stagger) {
+    if (group) UITweens::FadeGroup(*group, 0, 1, kRowFadeSeconds, static_cast<float>(position) * stagger);
 }
 
 void TabbedPages::ScrollIntoView(GameObject* row) {

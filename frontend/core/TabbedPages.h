@@ -7,6 +7,7 @@
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class GameObject;
 class RectTransform;
 class ScrollRect;
@@ -43,6 +44,8 @@ public:
     // Scrolls the shown page so that `row`, one of its rows, sits in the middle of the view (as far as the list
     // goes). Lays the page out first, so rows made this frame are in place.
     void ScrollIntoView(engine::GameObject* row);
+    // A row's entry: its group fades in over a tenth of a second, `position` × `stagger` seconds from now.
+    static void FadeInRow(engine::CanvasGroup* group, int position, float stagger);
     // The Tab key, and the scroll bar shown only when the list is longer than its view: every frame.
     void Update();
 

@@ -69,13 +69,15 @@ void ItemMission::InitValue(const ScreenData* data) {
     const int target = missions->GetMissionValue(missionID);
     MenuUI::SetText(textValue, StrData::GetStr(STR::PROGRESS) + "  <color=#ddd966>" + std::to_string(value) +
                                    "</color>/<color=#4ca8e0>" + std::to_string(target) + "</color>");
-    if (imageProgress) imageProgress->fillAmount = target > 0 ? std::clamp(static_cast<float>(value) / static_cast<float>(target), 0.0f, 1.0f) : 1.0f;
+    if (imageProgress)
+        imageProgress->fillAmount =
+            target > 0 ? std::clamp(static_cast<float>(value) / static_cast<float>(target), 0.0f, 1.0f) : 1.0f;
     MenuUI::SetText(textReward, StrData::GetStr(STR::REWARD) + ":");
     if (const auto& reward = missions->GetMissionRewardItem(missionID); reward && itemGem) {
         // A car comes once: its count says nothing.
         const std::string count = reward->itemType == ItemType::Car ? "" : std::to_string(reward->count);
         const ItemBase::Data shown(MyGame::GameDB ? SpriteOf(reward->GetIcon(*MyGame::GameDB)) : nullptr, count, "",
-                                    false);
+                                   false);
         itemGem->InitValue(&shown);
     }
     const bool completed = missions->IsMissionCompleted(missionID);

@@ -30,7 +30,10 @@ public:
         bool isSelected;
         std::string name;
         Data(int day, CommonItemData commonItem, bool isChecked, bool isSelected, std::string name)
-            : day(day), commonItem(std::move(commonItem)), isChecked(isChecked), isSelected(isSelected),
+            : day(day),
+              commonItem(std::move(commonItem)),
+              isChecked(isChecked),
+              isSelected(isSelected),
               name(std::move(name)) {}
     };
     static constexpr int LAST_DAY = 6;

@@ -14,7 +14,6 @@
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
 #include "frontend/core/UIPaths.h"
-#include "frontend/core/UITweens.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/main/MenuUI.h"
 #include "frontend/mission/ItemMission.h"
@@ -29,20 +28,10 @@ using engine::GameObject;
 
 namespace {
 
-constexpr float kRowFadeSeconds = 0.1f;
 constexpr float kRowStagger = 0.08f;
 
 MissionGroup GroupOf(int page) {
     return page == PanelMission::INDEX_DAILY ? MissionGroup::Daily : MissionGroup::Grow;
-}
-
-void ShowRemind(ItemBase* badge, int count) {
-    if (!badge) return;
-    if (count > 0) {
-        const ItemBase::Data data(nullptr, std::to_string(count), "");
-        badge->InitValue(&data);
-    }
-    MenuUI::SetShown(badge->gameObject(), count > 0);
 }
 
 }  // namespace
@@ -120,8 +109,8 @@ void PanelMission::UpdateItems() {
 void PanelMission::UpdateRemind() {
     const MissionData* missions = MyGame::missions;
     if (!missions) return;
-    ShowRemind(itemDailyRemind, missions->GetMissionFinishCount(MissionGroup::Daily));
-    ShowRemind(itemGrowRemind, missions->GetMissionFinishCount(MissionGroup::Grow));
+    MenuUI::ShowBadge(itemDailyRemind, missions->GetMissionFinishCount(MissionGroup::Daily));
+    MenuUI::ShowBadge(itemGrowRemind, missions->GetMissionFinishCount(MissionGroup::Grow));
 }
 
 void PanelMission::OnGotReward(int missionID) {
@@ -150,7 +139,7 @@ void PanelMission::AnimateRows(int page) {
     if (it == items.end()) return;
     int k = 0;
     for (const auto& row : it->second) {
-        if (row && row->groupRoot) UITweens::FadeGroup(*row->groupRoot, 0, 1, kRowFadeSeconds, k * kRowStagger);
+        if (row) TabbedPages::FadeInRow(row->groupRoot, k, kRowStagger);
         ++k;
     }
 }

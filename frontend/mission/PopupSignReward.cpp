@@ -97,8 +97,8 @@ void PopupSignReward::ShowItems() {
     for (int d = 0; d < count && d < SignRewardData::DAYS; ++d) {
         ItemSignReward* tile = items[d].get();
         if (!tile) continue;
-        const ItemSignReward::Data value(d, *sign->GetSignDailyWeekReward(d), d < curDay,
-                                         d == curDay && !collected, StrData::GetStr(sign->GetName(d)));
+        const ItemSignReward::Data value(d, *sign->GetSignDailyWeekReward(d), d < curDay, d == curDay && !collected,
+                                         StrData::GetStr(sign->GetName(d)));
         tile->InitValue(&value);
         tile->SetNext(collected && d == (curDay + 1) % SignRewardData::DAYS);
     }

@@ -47,7 +47,8 @@ void ItemRankingReward::Init(GameObject* item) {
     textName = UIUtils::getComponent<engine::Text>(item, paths::Root_Text_Name);
     buttonGet = UIUtils::getComponent<engine::Button>(item, paths::Root_Button_Get);
     groupRoot = UIUtils::getComponent<engine::CanvasGroup>(item, paths::Root);
-    MenuUI::SetText(UIUtils::getComponent<engine::Text>(item, paths::Root_Button_Get_Text), StrData::GetStr(STR::COLLECT));
+    MenuUI::SetText(UIUtils::getComponent<engine::Text>(item, paths::Root_Button_Get_Text),
+                    StrData::GetStr(STR::COLLECT));
     MenuUI::SetText(UIUtils::getComponent<engine::Text>(item, paths::Root_Image_Got_Text), StrData::GetStr(STR::GOT));
     MenuUI::SetText(UIUtils::getComponent<engine::Text>(item, paths::Root_Image_Current_Tag_Text),
                     StrData::GetStr(STR::RANK_YOURS));

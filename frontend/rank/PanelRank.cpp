@@ -14,7 +14,6 @@
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
 #include "frontend/core/UIPaths.h"
-#include "frontend/core/UITweens.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/main/MenuUI.h"
 #include "frontend/rank/ItemRankingPlayer.h"
@@ -31,15 +30,10 @@ using engine::GameObject;
 
 namespace {
 
-constexpr float kRowFadeSeconds = 0.1f;
 constexpr float kRowStagger = 0.05f;
 
 bool Online() {
     return GameDebug::Instance && GameDebug::Instance->switches().IsOnline();
-}
-
-void FadeRow(engine::CanvasGroup* group, float delay) {
-    if (group) UITweens::FadeGroup(*group, 0, 1, kRowFadeSeconds, delay);
 }
 
 }  // namespace
@@ -52,7 +46,8 @@ void PanelRank::Init(GameObject* item) {
                     StrData::GetStr(STR::RANK_OFFLINE));
     MenuUI::SetText(UIUtils::getComponent<engine::Text>(item, ui::Panel_Rank::Info_Items_Offline_Text_Info),
                     StrData::GetStr(STR::RANK_OFFLINE_HINT));
-    pages.Init(item, {STR::RANK_WORLD, STR::RANK_REWARDS}, STR::TOGGLE_RANK, [this](int index) { OnToggleClick(index); });
+    pages.Init(item, {STR::RANK_WORLD, STR::RANK_REWARDS}, STR::TOGGLE_RANK,
+               [this](int index) { OnToggleClick(index); });
     itemRemind = pages.Badge(INDEX_RANK);
     MenuUI::OnClick(pages.buttonBack, [] {
         if (MyGame::soundManager) MyGame::soundManager->playSound(SoundType::Back);
@@ -120,12 +115,13 @@ void PanelRank::AnimateRows(int page) {
         // The ladder fills from the bottom, where the climb starts.
         const int n = static_cast<int>(rankItems.size());
         for (int i = 0; i < n; ++i) {
-            if (ItemRankingReward* row = rankItems[i].get()) FadeRow(row->groupRoot, (n - 1 - i) * kRowStagger);
+            if (ItemRankingReward* row = rankItems[i].get())
+                TabbedPages::FadeInRow(row->groupRoot, n - 1 - i, kRowStagger);
         }
     } else if (itemRankingPlayers) {
         int i = 0;
         for (const auto& row : *itemRankingPlayers) {
-            if (row) FadeRow(row->groupRoot, i * kRowStagger);
+            if (row) TabbedPages::FadeInRow(row->groupRoot, i, kRowStagger);
             ++i;
         }
     }
@@ -156,13 +152,7 @@ void PanelRank::OnGetReward(RankID id) {
 }
 
 void PanelRank::UpdateRemind() {
-    if (!itemRemind || !MyGame::ranks) return;
-    const int count = MyGame::ranks->RewardUnreceivedCount();
-    if (count > 0) {
-        const ItemBase::Data badge(nullptr, std::to_string(count), "");
-        itemRemind->InitValue(&badge);
-    }
-    MenuUI::SetShown(itemRemind->gameObject(), count > 0);
+    if (MyGame::ranks) MenuUI::ShowBadge(itemRemind, MyGame::ranks->RewardUnreceivedCount());
 }
 
 void PanelRank::ShowCups() {

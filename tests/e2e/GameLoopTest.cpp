@@ -12,15 +12,6 @@
 namespace cargame::testing {
 namespace {
 
-// The player's state as the game prints it.
-nlohmann::json DumpState(const std::filesystem::path& dir) {
-    const GameRun dump = RunGame(dir, {"--headless", "--dump-state", "--data-dir", "data"});
-    EXPECT_EQ(dump.status, 0) << dump.output;
-    const size_t start = dump.output.find("{\"currencies\"");
-    if (start == std::string::npos) return {};
-    return nlohmann::json::parse(dump.output.substr(start, dump.output.find('\n', start) - start), nullptr, false);
-}
-
 int Statistic(const nlohmann::json& state, const char* name) {
     const auto& stats = state["statistics"];
     return stats.contains(name) ? stats[name].get<int>() : 0;

@@ -40,14 +40,6 @@ void PrepareSave(const std::filesystem::path& folder) {
     engine::Resources::SetRoot(previousRoot);
 }
 
-nlohmann::json DumpState(const std::filesystem::path& dir) {
-    const GameRun dump = RunGame(dir, {"--headless", "--dump-state", "--data-dir", "data"});
-    EXPECT_EQ(dump.status, 0) << dump.output;
-    const size_t start = dump.output.find("{\"currencies\"");
-    if (start == std::string::npos) return {};
-    return nlohmann::json::parse(dump.output.substr(start, dump.output.find('\n', start) - start), nullptr, false);
-}
-
 TEST(RewardScreensTest, APlayerCollectsTheSignInARankRewardAndADailyMissionOnce) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test starts Xvfb)";
     const auto dir = ScratchDir("rewards");
@@ -56,8 +48,7 @@ TEST(RewardScreensTest, APlayerCollectsTheSignInARankRewardAndADailyMissionOnce)
     const nlohmann::json before = DumpState(dir);
     ASSERT_TRUE(before.is_object());
 
-    const auto script =
-        std::filesystem::path(CARGAME_TEST_FIXTURES).parent_path() / "e2e" / "scripts" / "rewards.txt";
+    const auto script = std::filesystem::path(CARGAME_TEST_FIXTURES).parent_path() / "e2e" / "scripts" / "rewards.txt";
     const GameRun run = RunGame(dir, {"--seed", "3", "--script", script.string(), "--data-dir", "data"});
     ASSERT_EQ(run.status, 0) << run.output;
 
@@ -72,9 +63,9 @@ TEST(RewardScreensTest, APlayerCollectsTheSignInARankRewardAndADailyMissionOnce)
     EXPECT_EQ(after["sign"]["signed"], true);
     EXPECT_EQ(after["sign"]["signedCount"], 0);
 
-    for (const char* name : {"rewards-menu.png", "rewards-sign.png", "rewards-sign-done.png", "rewards-rank.png",
-                             "rewards-world.png", "rewards-mission.png", "rewards-career.png",
-                             "rewards-menu-end.png"}) {
+    for (const char* name :
+         {"rewards-menu.png", "rewards-sign.png", "rewards-sign-done.png", "rewards-rank.png", "rewards-world.png",
+          "rewards-mission.png", "rewards-career.png", "rewards-menu-end.png"}) {
         SCOPED_TRACE(name);
         const Shot shot(dir / name);
         ASSERT_TRUE(shot.loaded());

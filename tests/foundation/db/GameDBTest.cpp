@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <string>
 #include <set>
 #include <sstream>
+#include <string>
 
 #include "engine/assets/Resources.h"
 #include "engine/os/TempFolder.h"

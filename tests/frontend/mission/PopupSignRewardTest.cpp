@@ -37,7 +37,9 @@ protected:
         }
         ASSERT_EQ(data->GetSignedCount(), days);
     }
-    static std::string Tile(int day) { return "Popup_SignReward/Info/Items/" + std::to_string(day) + "/Item_SignReward"; }
+    static std::string Tile(int day) {
+        return "Popup_SignReward/Info/Items/" + std::to_string(day) + "/Item_SignReward";
+    }
     int SelectionEffects(int day) const {
         GameObject* selected = Find(Tile(day) + "/Image_Selected");
         int count = 0;

@@ -51,9 +51,7 @@ protected:
         return text ? text->text() : std::string("<no text at " + path + ">");
     }
     // "" when the badge is hidden, else the count it shows.
-    std::string BadgeAt(const std::string& badge) const {
-        return Shown(badge) ? TextAt(badge + "/Text_Info") : "";
-    }
+    std::string BadgeAt(const std::string& badge) const { return Shown(badge) ? TextAt(badge + "/Text_Info") : ""; }
     // Closes the reward popup, as the player does.
     void AcceptRewards() {
         for (int i = 0; i < 10 && Shown(std::string(UIConst::POPUP_GET_ITEM)); ++i) {

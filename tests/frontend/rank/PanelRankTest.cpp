@@ -30,7 +30,8 @@ protected:
         ASSERT_NE(rank, nullptr);
     }
     static std::string RowObject(RankID id) {
-        return "Panel_Rank/Info/Items/Scroll_View/Viewport/1/Item_Ranking_Reward_" + std::string(engine::EnumToName(id));
+        return "Panel_Rank/Info/Items/Scroll_View/Viewport/1/Item_Ranking_Reward_" +
+               std::string(engine::EnumToName(id));
     }
     static std::string Row(RankID id) { return RowObject(id) + "/Root"; }
     GameObject* Ladder() const { return Find("Panel_Rank/Info/Items/Scroll_View/Viewport/1"); }
@@ -207,9 +208,8 @@ TEST_F(PanelRankTest, TabIsLeftToThePopupOverThePanel) {
 TEST_F(PanelRankTest, AWorldRankingAnswerListsTheTopThenTheOwnNeighbourhood) {
     Open();
     Tap(Find("Panel_Rank/Info/Toggles/Toggle_0"));
-    const PanelRank::WorldRankList list{
-        {{1, "u1", "Ace", 900}, {2, "me", "Old name", 850}, {3, "u3", "Cid", 800}},
-        {{56, "u56", "Dee", 120}, {57, "u57", "Eve", 118}}};
+    const PanelRank::WorldRankList list{{{1, "u1", "Ace", 900}, {2, "me", "Old name", 850}, {3, "u3", "Cid", 800}},
+                                        {{56, "u56", "Dee", 120}, {57, "u57", "Eve", 118}}};
     rank->CreatePlayerItems(list, "me", "Racer");
     Step();
     EXPECT_FALSE(rank->ShowsOfflineNotice());
@@ -235,8 +235,7 @@ TEST_F(PanelRankTest, AWorldRankingAnswerListsTheTopThenTheOwnNeighbourhood) {
     EXPECT_EQ(rows[1]->FindChildPath("Root/Info/Text_Name")->GetComponent<engine::Text>()->text(), "Racer");
     EXPECT_TRUE(shows(rows[3], "Root/Line"));
     EXPECT_FALSE(shows(rows[3], "Root/Info"));
-    EXPECT_EQ(rows[5]->FindChildPath("Root/Info/Item_Base_Rank/Text_Info")->GetComponent<engine::Text>()->text(),
-              "57");
+    EXPECT_EQ(rows[5]->FindChildPath("Root/Info/Item_Base_Rank/Text_Info")->GetComponent<engine::Text>()->text(), "57");
 
     rank->CreatePlayerItems({{{1, "u1", "Ace", 900}}, {}}, "me", "Racer");
     Step();
