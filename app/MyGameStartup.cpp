@@ -80,6 +80,9 @@ struct Services {
     std::unique_ptr<PlayerNameData> playerNames;
     std::unique_ptr<SignRewardData> signReward;
     std::unique_ptr<RoadChunkData> roadChunks;
+    // The once-a-second check of the day roll-over while the game runs.
+    engine::Ref<TimerManager> timer;
+    TimerManager::SubscriptionId dayCheck = 0;
 };
 
 std::unique_ptr<Services>& Owned() {
@@ -224,6 +227,8 @@ bool MyGame::Create() {
 
     if (TimerManager::Instance) {
         s->power = std::make_unique<Power>(data, *TimerManager::Instance, *s->consts->GetData(), debug);
+        s->timer = TimerManager::Instance;
+        s->dayCheck = TimerManager::Instance->AddOnUpdate([&data] { data.CheckNewDay(); });
     } else {
         Log::Error("no TimerManager in the first scene: energy does not regenerate");
     }
@@ -285,6 +290,7 @@ void MyGame::Release() {
     roadChunks = nullptr;
     // Services that listen to others go before what they listen to.
     if (auto& s = Owned()) {
+        if (TimerManager* timer = s->timer.get()) timer->RemoveOnUpdate(s->dayCheck);
         s->roadChunks.reset();
         s->signReward.reset();
         s->playerNames.reset();

@@ -519,6 +519,33 @@ def star_slot(cell):
     cell.outline(star(0.5, 0.53, 0.46, 0.2), star(0.5, 0.53, 0.33, 0.14), MENU_WHITE)
 
 
+def medal(cell, colour):
+    """A position medal on its ribbon; the row writes the position over the disc."""
+    cell.poly([(0.3, 0.04), (0.46, 0.04), (0.6, 0.46), (0.44, 0.5)], rgb("#e8443c"))
+    cell.poly([(0.54, 0.04), (0.7, 0.04), (0.56, 0.5), (0.4, 0.46)], rgb("#3d8bff"))
+    base = rgb(colour)
+    cell.disc(0.5, 0.62, 0.34, shade(base, 0.72))
+    cell.disc(0.5, 0.6, 0.3, base)
+    cell.disc(0.5, 0.6, 0.23, shade(base, 1.18))
+
+
+def position_disc(cell):
+    """The plain marker of positions below the podium."""
+    cell.disc(0.5, 0.52, 0.42, rgb("#5a6b94"))
+    cell.disc(0.5, 0.5, 0.38, rgb("#7587b3"))
+
+
+def offline(cell):
+    """A cloud crossed out: no connection."""
+    cloud = MENU_WHITE
+    cell.disc(0.34, 0.56, 0.17, cloud)
+    cell.disc(0.52, 0.44, 0.22, cloud)
+    cell.disc(0.7, 0.58, 0.15, cloud)
+    cell.box(0.2, 0.56, 0.62, 0.17, 0.08, cloud)
+    cell.line((0.16, 0.16), (0.84, 0.86), 0.12, rgb("#1b2756"))
+    cell.line((0.16, 0.16), (0.84, 0.86), 0.06, rgb("#ff6b5e"))
+
+
 def hint_frame(c, x0, y0, size, inset=26, radius=14):
     """A glowing rounded outline, sliced around a button to draw the eye to it."""
     half = size / 2 - inset
@@ -597,6 +624,11 @@ def game_icons():
     add("HintFrame", lambda cl: hint_frame(cl.c, int(cl.x), int(cl.y), cl.s), 96)
     # The garage's upgrade arrow, drawn white so an image's colour tints it.
     add("icon_up", menu_up)
+    # World-ranking positions: medals for the podium, a plain disc below it.
+    for n, colour in ((1, "#f5b82e"), (2, "#b9c4d2"), (3, "#d08a4e")):
+        add("rank%d" % n, lambda cl, c=colour: medal(cl, c))
+    add("rank4", position_disc)
+    add("icon_offline", offline, 96)
     return icons
 
 

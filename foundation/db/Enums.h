@@ -409,11 +409,19 @@ enum class NetType : std::int32_t { CARGAME_NET_TYPES(ENGINE_ENUMERATOR) };
     X(VIDEO_SKIP, 191)                    \
     X(VIDEO_REWARD_EARNED, 192)           \
     X(GARAGE_NOT_OWNED, 193)              \
-    X(GARAGE_USE_TO_UPGRADE, 194)
+    X(GARAGE_USE_TO_UPGRADE, 194)         \
+    X(RANK_WORLD, 195)                    \
+    X(RANK_REWARDS, 196)                  \
+    X(RANK_OFFLINE, 197)                  \
+    X(RANK_OFFLINE_HINT, 198)             \
+    X(RANK_YOURS, 199)                    \
+    X(SIGN_TOMORROW, 200)                 \
+    X(SIGN_COME_BACK, 201)                \
+    X(MISSIONS_DONE, 202)
 enum class STR : std::int32_t { CARGAME_STR_KEYS(ENGINE_ENUMERATOR) };
 
 // Number of string keys; the string table has one entry per key.
-inline constexpr int kStrCount = 195;
+inline constexpr int kStrCount = 203;
 
 }  // namespace cargame
 

@@ -40,9 +40,17 @@ GameData::GameData(GameDataSettings settings)
     if (!consts) engine::Log::Warning("GameData: no game constants; a new player starts with nothing");
     store.InitAll();
     if (!debug.CLEAR_STORAGE) store.LoadAll();
-    // The roll-over runs here only, once per start: a game left running past midnight keeps the day's state.
-    if (store.Time().IsNewDay()) store.ResetNewDayAll();
+    startedNewDay = store.Time().IsNewDay();
+    if (startedNewDay) store.ResetNewDayAll();
     store.Time().UpdateLastDay();
+}
+
+bool GameData::CheckNewDay() {
+    if (!store.Time().IsNewDay()) return false;
+    store.ResetNewDayAll();
+    store.Time().UpdateLastDay();
+    onNewDay.Raise();
+    return true;
 }
 
 std::optional<DBGameConst> GameData::ConstsOf(const GameDataSettings& settings) {

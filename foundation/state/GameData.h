@@ -58,6 +58,10 @@ public:
     // statistics (ChestData::UpdateStatistics) and then the analytics event here: both live in layers above.
     ListenerList<ChestID> onGeneralChestAdded;
 
+    // Raised after the day rolled over while the game runs (CheckNewDay): the daily counters, missions, racer
+    // chest and sign-in are the new day's, and the screens showing them refresh.
+    ListenerList<> onNewDay;
+
     // Loads the player's records from the data folder (engine::DataDir) and applies the day roll-over.
     explicit GameData(GameDataSettings settings = {});
     GameData(const GameData&) = delete;
@@ -94,6 +98,12 @@ public:
     // ---- day and time marks
     bool IsNewDay() const;
     void UpdateLastDay();
+    // The day roll-over of a game that runs past midnight (the clock asks every second): when today is later
+    // than the stored day, every record starts the new day as at a first start, today is stored and onNewDay
+    // is raised. Returns whether the day rolled over.
+    bool CheckNewDay();
+    // This start of the game was the first of its day: the roll-over ran when the state was created.
+    bool StartedNewDay() const { return startedNewDay; }
     std::string GetPowerUpdateTime(TimerDataType type) const;
     void SetPowerUpdateTime(TimerDataType type, const std::string& text);
 
@@ -230,6 +240,7 @@ private:
     std::optional<DBGameConst> consts;
     DebugSwitches debug;
     SaveStore store;
+    bool startedNewDay = false;
 };
 
 }  // namespace cargame

@@ -21,7 +21,8 @@ class PopupChestShow : public IScreen {
 public:
     struct Data : ScreenData {
         ChestID id;
-        // The contents when they were dealt already (a chest bought in the shop); otherwise the popup deals them.
+        // Set for a chest whose contents were given to the player already (bought in the shop, a sign-in or a
+        // mission reward): they are shown, not dealt again.
         std::optional<std::vector<CommonItemData>> dealt;
         explicit Data(ChestID id) : id(id) {}
         Data(ChestID id, std::vector<CommonItemData> dealt) : id(id), dealt(std::move(dealt)) {}

@@ -27,14 +27,17 @@ inline constexpr std::array<std::string_view, 5> Attributes = {
 };
 }  // namespace Info_Car
 
-// In UI/Items/Item_Shop at Cards/0, Cards/1, Cards/2, Item_Base_Count, Button_Buy/Item_Base_Price,
-// Button_Buy/Item_Base_Money; UI/Panels/Panel_Garage at Root/InfoRoot/Upgrade/Items/Item_Base_Fragment,
+// In UI/Items/Item_Mission at Root/Item_Base_Gem; UI/Items/Item_Ranking_Player at Root/Info/Item_Base_Rank,
+// Root/Info/Item_Base_Cup; UI/Items/Item_Ranking_Reward at Root/Item_Base_Cup, Root/Item_Base_Gem; UI/Items/Item_Shop
+// at Cards/0, Cards/1, Cards/2, Item_Base_Count, Button_Buy/Item_Base_Price, Button_Buy/Item_Base_Money;
+// UI/Panels/Panel_Garage at Root/InfoRoot/Upgrade/Items/Item_Base_Fragment,
 // Root/InfoRoot/Upgrade/Items/Item_Base_Price; UI/Panels/Panel_Main at Buttons/Button_Shop/Item_Remind,
 // Buttons/Button_Team/Item_Remind, Buttons/Button_Mission/Item_Remind, Buttons/Button_SignReward/Item_Remind,
 // Functions/Item_Racing_Count, Functions/Button_Rank/Item_Remind, Functions/Button_Garage/Item_Remind;
-// UI/Popups/Popup_Finish at Root/CupAll, Root/Ranking, Root/Cup, Root/Coin, Root/Car, Root/RaceCount;
-// UI/Popups/Popup_Lottery at Upgrade/Info/Item_Chest, Upgrade/Info/Button_Upgrade/Item_Gem,
-// Upgrade/Info/Button_Upgrade/Item_Video.
+// UI/Panels/Panel_Mission at Info/Toggles/Toggle_0/Item_Remind, Info/Toggles/Toggle_1/Item_Remind; UI/Panels/Panel_Rank
+// at Info/Toggles/Toggle_0/Item_Remind, Info/Toggles/Toggle_1/Item_Remind; UI/Popups/Popup_Finish at Root/CupAll,
+// Root/Ranking, Root/Cup, Root/Coin, Root/Car, Root/RaceCount; UI/Popups/Popup_Lottery at Upgrade/Info/Item_Chest,
+// Upgrade/Info/Button_Upgrade/Item_Gem, Upgrade/Info/Button_Upgrade/Item_Video.
 namespace ItemBase {
 inline constexpr std::string_view Image_Icon = "Image_Icon";
 inline constexpr std::string_view Text_Info = "Text_Info";
@@ -107,6 +110,22 @@ inline constexpr std::string_view Image_Highlight = "Image_Highlight";
 inline constexpr std::string_view Image_Icon = "Image_Icon";
 }  // namespace Item_Lottery
 
+// In UI/Items/Item_Mission.
+namespace Item_Mission {
+inline constexpr std::string_view Root = "Root";
+inline constexpr std::string_view Root_Image_Icon = "Root/Image_Icon";
+inline constexpr std::string_view Root_Text_Name = "Root/Text_Name";
+inline constexpr std::string_view Root_Text_Value = "Root/Text_Value";
+inline constexpr std::string_view Root_Bar = "Root/Bar";
+inline constexpr std::string_view Root_Bar_Fill = "Root/Bar/Fill";
+inline constexpr std::string_view Root_Text_Reward = "Root/Text_Reward";
+inline constexpr std::string_view Root_Item_Base_Gem = "Root/Item_Base_Gem";
+inline constexpr std::string_view Root_Button_Finish = "Root/Button_Finish";
+inline constexpr std::string_view Root_Button_Finish_Text = "Root/Button_Finish/Text";
+inline constexpr std::string_view Root_Image_Got = "Root/Image_Got";
+inline constexpr std::string_view Root_Image_Got_Text = "Root/Image_Got/Text";
+}  // namespace Item_Mission
+
 // In UI/Items/Item_RacerChest.
 namespace Item_RacerChest {
 inline constexpr std::string_view Count = "Count";
@@ -146,15 +165,44 @@ inline constexpr std::array<std::string_view, 5> Level_Pips = {
 };
 }  // namespace Item_RankIcon
 
+// In UI/Items/Item_Ranking_Player.
+namespace Item_Ranking_Player {
+inline constexpr std::string_view Root = "Root";
+inline constexpr std::string_view Root_Info = "Root/Info";
+inline constexpr std::string_view Root_Info_Image_BG_Default = "Root/Info/Image_BG_Default";
+inline constexpr std::string_view Root_Info_Image_BG_Mine = "Root/Info/Image_BG_Mine";
+inline constexpr std::string_view Root_Info_Item_Base_Rank = "Root/Info/Item_Base_Rank";
+inline constexpr std::string_view Root_Info_Item_RankIcon = "Root/Info/Item_RankIcon";
+inline constexpr std::string_view Root_Info_Text_Name = "Root/Info/Text_Name";
+inline constexpr std::string_view Root_Info_Item_Base_Cup = "Root/Info/Item_Base_Cup";
+inline constexpr std::string_view Root_Line = "Root/Line";
+}  // namespace Item_Ranking_Player
+
+// In UI/Items/Item_Ranking_Reward.
+namespace Item_Ranking_Reward {
+inline constexpr std::string_view Root = "Root";
+inline constexpr std::string_view Root_Image_BG_0 = "Root/Image_BG_0";
+inline constexpr std::string_view Root_Image_BG_1 = "Root/Image_BG_1";
+inline constexpr std::string_view Root_Image_Current = "Root/Image_Current";
+inline constexpr std::string_view Root_Image_Current_Tag_Text = "Root/Image_Current/Tag/Text";
+inline constexpr std::string_view Root_Item_RankIcon = "Root/Item_RankIcon";
+inline constexpr std::string_view Root_Text_Name = "Root/Text_Name";
+inline constexpr std::string_view Root_Item_Base_Cup = "Root/Item_Base_Cup";
+inline constexpr std::string_view Root_Item_Base_Gem = "Root/Item_Base_Gem";
+inline constexpr std::string_view Root_Text_Next = "Root/Text_Next";
+inline constexpr std::string_view Root_Image_Lock = "Root/Image_Lock";
+inline constexpr std::string_view Root_Image_Got = "Root/Image_Got";
+inline constexpr std::string_view Root_Image_Got_Text = "Root/Image_Got/Text";
+inline constexpr std::string_view Root_Button_Get = "Root/Button_Get";
+inline constexpr std::string_view Root_Button_Get_Text = "Root/Button_Get/Text";
+}  // namespace Item_Ranking_Reward
+
 // In UI/Items/Item_Shop.
 namespace Item_Shop {
 inline constexpr std::string_view Text_Title = "Text_Title";
 inline constexpr std::string_view Effect_BG_Root = "Effect_BG_Root";
 inline constexpr std::string_view Icon = "Icon";
 inline constexpr std::string_view Effect_FG_Root = "Effect_FG_Root";
-inline constexpr std::string_view Cards_0 = "Cards/0";
-inline constexpr std::string_view Cards_1 = "Cards/1";
-inline constexpr std::string_view Cards_2 = "Cards/2";
 inline constexpr std::string_view Item_Base_Count = "Item_Base_Count";
 inline constexpr std::string_view Button_Buy = "Button_Buy";
 inline constexpr std::string_view Button_Buy_Item_Base_Price = "Button_Buy/Item_Base_Price";
@@ -165,6 +213,21 @@ inline constexpr std::array<std::string_view, 3> Cards = {
     "Cards/2",
 };
 }  // namespace Item_Shop
+
+// In UI/Items/Item_SignReward.
+namespace Item_SignReward {
+inline constexpr std::string_view Image_Selected = "Image_Selected";
+inline constexpr std::string_view Text_Day = "Text_Day";
+inline constexpr std::string_view Effect_BG = "Effect_BG";
+inline constexpr std::string_view Image_Icon = "Image_Icon";
+inline constexpr std::string_view Effect_FG = "Effect_FG";
+inline constexpr std::string_view Text_Count = "Text_Count";
+inline constexpr std::string_view Text_Name = "Text_Name";
+inline constexpr std::string_view Image_Mask = "Image_Mask";
+inline constexpr std::string_view Effect_Collect = "Effect_Collect";
+inline constexpr std::string_view Image_Next = "Image_Next";
+inline constexpr std::string_view Image_Next_Text = "Image_Next/Text";
+}  // namespace Item_SignReward
 
 // In UI/Items/Item_TopBar.
 namespace Item_TopBar {
@@ -303,6 +366,21 @@ inline constexpr std::array<std::string_view, 4> ItemChests_GeneralSlots = {
 };
 }  // namespace Panel_Main
 
+// In UI/Panels/Panel_Mission.
+namespace Panel_Mission {
+inline constexpr std::string_view Info_Items_Empty = "Info/Items/Empty";
+inline constexpr std::string_view Info_Items_Empty_Text_Info = "Info/Items/Empty/Text_Info";
+}  // namespace Panel_Mission
+
+// In UI/Panels/Panel_Rank.
+namespace Panel_Rank {
+inline constexpr std::string_view Info_Cups = "Info/Cups";
+inline constexpr std::string_view Info_Cups_Text_Number = "Info/Cups/Text_Number";
+inline constexpr std::string_view Info_Items_Offline = "Info/Items/Offline";
+inline constexpr std::string_view Info_Items_Offline_Text_Title = "Info/Items/Offline/Text_Title";
+inline constexpr std::string_view Info_Items_Offline_Text_Info = "Info/Items/Offline/Text_Info";
+}  // namespace Panel_Rank
+
 // In UI/Panels/Panel_Shop.
 namespace Panel_Shop {
 inline constexpr std::string_view Button_Back = "Button_Back";
@@ -311,10 +389,6 @@ inline constexpr std::string_view Title_Text_Title = "Title/Text_Title";
 inline constexpr std::string_view Info = "Info";
 inline constexpr std::string_view Info_ScrollView = "Info/ScrollView";
 inline constexpr std::string_view Info_Down = "Info/Down";
-inline constexpr std::string_view Info_Down_Toggle_0 = "Info/Down/Toggle_0";
-inline constexpr std::string_view Info_Down_Toggle_1 = "Info/Down/Toggle_1";
-inline constexpr std::string_view Info_Down_Toggle_2 = "Info/Down/Toggle_2";
-inline constexpr std::string_view Info_Down_Toggle_3 = "Info/Down/Toggle_3";
 inline constexpr std::array<std::string_view, 4> Pages = {
     "Info/ScrollView/Viewport/0",
     "Info/ScrollView/Viewport/1",
@@ -421,6 +495,19 @@ inline constexpr std::string_view Content_Round = "Content/Round";
 inline constexpr std::string_view Content_Check = "Content/Check";
 }  // namespace Popup_Search
 
+// In UI/Popups/Popup_SignReward.
+namespace Popup_SignReward {
+inline constexpr std::string_view Info = "Info";
+inline constexpr std::string_view Info_Header_Text_Title = "Info/Header/Text_Title";
+inline constexpr std::string_view Info_Items = "Info/Items";
+inline constexpr std::string_view Info_Text_Hint = "Info/Text_Hint";
+inline constexpr std::string_view Info_Button_Get = "Info/Button_Get";
+inline constexpr std::string_view Info_Button_Get_Text = "Info/Button_Get/Text";
+inline constexpr std::string_view Info_Button_OK = "Info/Button_OK";
+inline constexpr std::string_view Info_Button_OK_Text = "Info/Button_OK/Text";
+inline constexpr std::string_view Info_Button_Close = "Info/Button_Close";
+}  // namespace Popup_SignReward
+
 // In UI/Popups/Popup_Store.
 namespace Popup_Store {
 inline constexpr std::string_view Dialog = "Dialog";
@@ -476,6 +563,40 @@ inline constexpr std::string_view Image_Selected_Text = "Image_Selected/Text";
 inline constexpr std::string_view Text_Info = "Text_Info";
 inline constexpr std::string_view Item_Remind = "Item_Remind";
 }  // namespace TabIconItem
+
+// In UI/Panels/Panel_Mission; UI/Panels/Panel_Rank.
+namespace TabbedPages {
+inline constexpr std::string_view Info = "Info";
+inline constexpr std::string_view Info_Image_BG = "Info/Image_BG";
+inline constexpr std::string_view Info_Titles = "Info/Titles";
+inline constexpr std::string_view Info_Items = "Info/Items";
+inline constexpr std::string_view Info_Items_Scroll_View = "Info/Items/Scroll_View";
+inline constexpr std::string_view Info_Items_Scroll_View_Viewport = "Info/Items/Scroll_View/Viewport";
+inline constexpr std::string_view Info_Items_Scroll_View_Viewport_0 = "Info/Items/Scroll_View/Viewport/0";
+inline constexpr std::string_view Info_Items_Scroll_View_Viewport_1 = "Info/Items/Scroll_View/Viewport/1";
+inline constexpr std::string_view Info_Items_Scroll_View_Scrollbar = "Info/Items/Scroll_View/Scrollbar";
+inline constexpr std::string_view Info_Toggles = "Info/Toggles";
+inline constexpr std::string_view Info_Toggles_Toggle_0 = "Info/Toggles/Toggle_0";
+inline constexpr std::string_view Info_Toggles_Toggle_0_Dim_Text = "Info/Toggles/Toggle_0/Dim/Text";
+inline constexpr std::string_view Info_Toggles_Toggle_0_On = "Info/Toggles/Toggle_0/On";
+inline constexpr std::string_view Info_Toggles_Toggle_0_On_Lit = "Info/Toggles/Toggle_0/On/Lit";
+inline constexpr std::string_view Info_Toggles_Toggle_0_On_Lit_Text = "Info/Toggles/Toggle_0/On/Lit/Text";
+inline constexpr std::string_view Info_Toggles_Toggle_0_Item_Remind = "Info/Toggles/Toggle_0/Item_Remind";
+inline constexpr std::string_view Info_Toggles_Toggle_1 = "Info/Toggles/Toggle_1";
+inline constexpr std::string_view Info_Toggles_Toggle_1_Dim_Text = "Info/Toggles/Toggle_1/Dim/Text";
+inline constexpr std::string_view Info_Toggles_Toggle_1_On = "Info/Toggles/Toggle_1/On";
+inline constexpr std::string_view Info_Toggles_Toggle_1_On_Lit = "Info/Toggles/Toggle_1/On/Lit";
+inline constexpr std::string_view Info_Toggles_Toggle_1_On_Lit_Text = "Info/Toggles/Toggle_1/On/Lit/Text";
+inline constexpr std::string_view Info_Toggles_Toggle_1_Item_Remind = "Info/Toggles/Toggle_1/Item_Remind";
+inline constexpr std::string_view Info_Top = "Info/Top";
+inline constexpr std::string_view Info_Top_Button_Back = "Info/Top/Button_Back";
+inline constexpr std::string_view Info_Top_Button_Back_Text = "Info/Top/Button_Back/Text";
+inline constexpr std::string_view Info_Top_Text_Title = "Info/Top/Text_Title";
+inline constexpr std::array<std::string_view, 2> Titles = {
+    "Info/Titles/0",
+    "Info/Titles/1",
+};
+}  // namespace TabbedPages
 
 // clang-format on
 }  // namespace cargame::ui

@@ -10,6 +10,7 @@
 #include "frontend/core/UIPaths.h"
 #include "frontend/core/UITweens.h"
 #include "frontend/core/UIUtils.h"
+#include "frontend/main/MenuUI.h"
 #include "frontend/showroom/ModelShowManager.h"
 
 namespace cargame {
@@ -30,7 +31,14 @@ void PanelSplash::EnterGame() {
         showroom->ShowCar(MyGame::data->GetUsedCarID());
     auto toMainMenu = [this] {
         UIManager* ui = UIManager::Instance();
-        if (ui && ui->currentScreen() == this) ui->ShowPanel(UIConst::PANEL_MAIN);
+        if (!ui || ui->currentScreen() != this) return;
+        ui->ShowPanel(UIConst::PANEL_MAIN);
+        // The first start of a day greets the player with the day's sign-in gift while it waits. A newcomer
+        // meets the race first: the greeting waits until a race was started once.
+        const GameData* data = MyGame::data;
+        if (data && data->StartedNewDay() && data->IsPlayOnce() && !data->IsSigned() &&
+            MenuUI::ScreenExists(UIConst::POPUP_SIGN_REWARD))
+            ui->ShowPopup(UIConst::POPUP_SIGN_REWARD);
     };
     if (!group) {
         engine::Tween::DelayedCall(kHoldSeconds + kFadeSeconds, toMainMenu).SetTarget(*this);

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/boot/MyGame.h"
+#include "frontend/core/ItemBase.h"
 #include "frontend/core/SpriteManager.h"
 #include "frontend/core/UIManager.h"
 #include "platform/sound/SoundManager.h"
@@ -26,6 +27,15 @@ void MenuUI::SetShown(engine::Button* button, bool shown) {
 
 void MenuUI::SetText(engine::Text* text, const std::string& value) {
     if (text && text->text() != value) text->SetText(value);
+}
+
+void MenuUI::ShowBadge(ItemBase* badge, int count) {
+    if (!badge) return;
+    if (count > 0) {
+        const ItemBase::Data data(nullptr, std::to_string(count), "");
+        badge->InitValue(&data);
+    }
+    SetShown(badge->gameObject(), count > 0);
 }
 
 void MenuUI::SetChestIcon(engine::Image* image, ChestID id) {

@@ -16,6 +16,8 @@ class Text;
 
 namespace cargame {
 
+class ItemBase;
+
 // Small steps the main menu and its chest widgets share; each accepts a missing element (a template without
 // that child) and then does nothing.
 struct MenuUI {
@@ -23,6 +25,8 @@ struct MenuUI {
     static void SetShown(engine::GameObject* go, bool shown);
     static void SetShown(engine::Button* button, bool shown);
     static void SetText(engine::Text* text, const std::string& value);
+    // A reminder badge shows its count, and only while there is something to collect.
+    static void ShowBadge(ItemBase* badge, int count);
     // The chest kind's sprite at its own size.
     static void SetChestIcon(engine::Image* image, ChestID id);
     static void PlayButtonSound();

@@ -60,15 +60,7 @@ void FadeIn(engine::RectTransform* rect, float duration, float delay) {
     if (engine::CanvasGroup* group = GroupOf(rect)) UITweens::FadeGroup(*group, 0, 1, duration, delay);
 }
 
-// A badge shows its count, and only while there is something to collect.
-void ShowRemind(ItemBase* badge, int count) {
-    if (!badge) return;
-    if (count > 0) {
-        const ItemBase::Data data(nullptr, std::to_string(count), "");
-        badge->InitValue(&data);
-    }
-    MenuUI::SetShown(badge->gameObject(), count > 0);
-}
+constexpr auto ShowRemind = &MenuUI::ShowBadge;
 
 const DebugSwitches& Switches() {
     static const DebugSwitches none;
@@ -119,6 +111,13 @@ void PanelMain::Init(GameObject* item) {
         });
     }
     SubscribeButtons();
+    newDay_.Listen([self = engine::Ref<PanelMain>(this)] {
+        PanelMain* panel = self.get();
+        if (!panel) return;
+        panel->UpdateRemind();
+        panel->RefreshDailyChestItem();
+        panel->ShowPlayerInfo();
+    });
 
     tweenFunctions = RectOf(item, ui::Panel_Main::Functions);
     tweenItemChests = RectOf(item, ui::Panel_Main::ItemChests);

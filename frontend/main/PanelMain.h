@@ -7,6 +7,7 @@
 #include "foundation/db/Enums.h"
 #include "foundation/time/TimerManager.h"
 #include "frontend/core/IScreen.h"
+#include "frontend/core/NewDayListener.h"
 
 namespace engine {
 class Button;
@@ -112,6 +113,8 @@ private:
 
     engine::Ref<TimerManager> timer_;
     std::vector<TimerManager::SubscriptionId> timerSubscriptions_;
+    // The badges, the racer chest and the race counter are the day's.
+    NewDayListener newDay_;
 };
 
 }  // namespace cargame

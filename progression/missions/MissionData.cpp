@@ -18,7 +18,10 @@ MissionData::MissionData(const GameDB& db, GameData& data, ChestData& chests)
     : data(data), chests(chests), dbMissions(db.DBMissions), dbMissionTypes(db.DBMissionTypes) {
     AttachCommonItems(dbMissions);
     for (const DBMissionType& type : dbMissionTypes) missionTypeMap.emplace(type.id, &type);
-    for (const DBMission& mission : dbMissions) missionMap.emplace(mission.id, &mission);
+    for (const DBMission& mission : dbMissions) {
+        missionMap.emplace(mission.id, &mission);
+        if (mission.dependOn != -1) followed.insert(mission.dependOn);
+    }
     missionCount = static_cast<int>(dbMissions.size());
 }
 
@@ -115,6 +118,21 @@ std::vector<int> MissionData::GetShownMissions(MissionGroup group) const {
     std::vector<int> others;
     for (const int id : GetMissions(group)) {
         if (!CanShow(id)) continue;
+        (IsMissionCompleted(id) ? completed : others).push_back(id);
+    }
+    completed.insert(completed.end(), others.begin(), others.end());
+    return completed;
+}
+
+bool MissionData::IsMissionListed(int id) const {
+    return IsMissionOpened(id) && (!data.IsMissionGotReward(id) || !followed.count(id));
+}
+
+std::vector<int> MissionData::GetListedMissions(MissionGroup group) const {
+    std::vector<int> completed;
+    std::vector<int> others;
+    for (const int id : GetMissions(group)) {
+        if (!IsMissionListed(id)) continue;
         (IsMissionCompleted(id) ? completed : others).push_back(id);
     }
     completed.insert(completed.end(), others.begin(), others.end());

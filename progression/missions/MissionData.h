@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ public:
     // The group's missions the mission screen lists: those it can show, the completed ones first, each part
     // in list order.
     std::vector<int> GetShownMissions(MissionGroup group) const;
+    // A mission the screen lists: one it can show, or a collected one that no other mission follows (a finished
+    // daily mission until the day rolls over, the last step of a chain), which shows as collected.
+    bool IsMissionListed(int id) const;
+    // The group's listed missions, the completed ones first, each part in list order.
+    std::vector<int> GetListedMissions(MissionGroup group) const;
     // Completed and not collected, opened or not (the reminder badges).
     int GetMissionFinishCount(MissionGroup group) const;
     int GetAllMissionFinishCount() const;
@@ -81,6 +87,7 @@ private:
     std::vector<DBMissionType> dbMissionTypes;
     std::map<MissionTypeID, const DBMissionType*> missionTypeMap;  // into dbMissionTypes
     std::map<int, const DBMission*> missionMap;                    // into dbMissions
+    std::set<int> followed;                                        // missions another depends on
     int missionCount = 0;
 };
 

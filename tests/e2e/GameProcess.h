@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace cargame::testing {
 
@@ -44,6 +47,15 @@ inline std::filesystem::path ScratchDir(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// The player's state as the game prints it (--dump-state) from the save in `dir`/data; null when it printed none.
+inline nlohmann::json DumpState(const std::filesystem::path& dir) {
+    const GameRun dump = RunGame(dir, {"--headless", "--dump-state", "--data-dir", "data"});
+    EXPECT_EQ(dump.status, 0) << dump.output;
+    const size_t start = dump.output.find("{\"currencies\"");
+    if (start == std::string::npos) return {};
+    return nlohmann::json::parse(dump.output.substr(start, dump.output.find('\n', start) - start), nullptr, false);
 }
 
 }  // namespace cargame::testing

@@ -135,7 +135,7 @@ TEST_F(GameDataStartTest, TheDayRollsOverOnceOnTheFirstStartOfADay) {
         EXPECT_TRUE(data->IsSigned());
         EXPECT_TRUE(data->IsMissionGotReward(5));
 
-        // A game left running past midnight keeps the day's state until its next start.
+        // The state does not change by itself at midnight: the running game asks CheckNewDay.
         engine::Clock::Set(engine::DateTime::FromCivil(2024, 3, 16, 0, 0, 1));
         EXPECT_TRUE(data->IsNewDay());
         EXPECT_TRUE(data->IsSigned());
@@ -167,6 +167,44 @@ TEST_F(GameDataStartTest, TheDayRollsOverOnceOnTheFirstStartOfADay) {
         EXPECT_EQ(data->GetSignedCount(), 1);
         EXPECT_EQ(data->GetStatisticsValue(StatisticsID::DailyFinishCount), 1);
     }
+}
+
+TEST_F(GameDataStartTest, AGameRunningPastMidnightRollsTheDayOverWhenItChecksAndOnce) {
+    engine::Clock::Set(engine::DateTime::FromCivil(2024, 3, 15, 23, 59, 0));
+    auto data = Start();
+    EXPECT_TRUE(data->StartedNewDay()) << "a new player's first start";
+    data->UpdateStatistics(StatisticsID::DailyFinishCount, 4);
+    data->UpdateStatistics(StatisticsID::TotalFinishCount, 4);
+    for (int i = 0; i < 10; ++i) data->AddRacerChest();
+    data->OpenRacerChest();
+    data->SetSigned();
+    data->SetMissionGotReward(5, true);
+    data->SetMissionGotReward(105, true);
+    int raised = 0;
+    data->onNewDay.Add([&raised] { ++raised; });
+
+    EXPECT_FALSE(data->CheckNewDay()) << "still the same day";
+    engine::Clock::Set(engine::DateTime::FromCivil(2024, 3, 16, 0, 0, 1));
+    EXPECT_TRUE(data->CheckNewDay());
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(data->GetStatisticsValue(StatisticsID::DailyFinishCount), 0);
+    EXPECT_EQ(data->GetStatisticsValue(StatisticsID::TotalFinishCount), 4);
+    EXPECT_FALSE(data->IsGotRacer());
+    EXPECT_FALSE(data->IsSigned());
+    EXPECT_EQ(data->GetSignedCount(), 1);
+    EXPECT_FALSE(data->IsMissionGotReward(5));
+    EXPECT_TRUE(data->IsMissionGotReward(105));
+
+    engine::Clock::Advance(3600);
+    EXPECT_FALSE(data->CheckNewDay()) << "one roll-over a day";
+    EXPECT_EQ(raised, 1);
+    ASSERT_TRUE(data->AutoSave());
+
+    // A restart later that day finds the roll-over done.
+    auto restarted = Start();
+    EXPECT_FALSE(restarted->StartedNewDay());
+    EXPECT_EQ(restarted->GetSignedCount(), 1);
+    EXPECT_FALSE(restarted->IsSigned());
 }
 
 TEST_F(GameDataStartTest, ClearStorageIgnoresTheFilesAndOverwritesThemWithTheDefaults) {

@@ -182,15 +182,6 @@ TEST_F(PanelMainTest, PlayerInfoShowsTheCupsAndTheRankTheyReach) {
               StrData::GetStr(MyGame::ranks->GetName(rank->id)));
 }
 
-TEST_F(PanelMainTest, ButtonsOfPagesNotBuiltYetDoNothingAndLogNothingAlarming) {
-    for (const char* button : {"Buttons/Button_Mission", "Buttons/Button_SignReward", "Functions/Button_Rank"}) {
-        Tap(Menu(button));
-        EXPECT_EQ(ui->currentScreen(), panel) << button;
-        EXPECT_TRUE(panel->gameObject()->activeInHierarchy()) << button;
-    }
-    EXPECT_TRUE(alarms.empty()) << alarms.front();
-}
-
 TEST_F(PanelMainTest, TheShopButtonOpensTheShopUnlessTheShopIsHidden) {
     GameDebug::Instance->HIDE_SHOP = true;
     Tap(Menu("Buttons/Button_Shop"));
@@ -200,6 +191,25 @@ TEST_F(PanelMainTest, TheShopButtonOpensTheShopUnlessTheShopIsHidden) {
     ASSERT_NE(ui->currentScreen(), nullptr);
     EXPECT_EQ(ui->currentScreen()->gameObject()->name(), UIConst::PANEL_SHOP);
     EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
+}
+
+TEST_F(PanelMainTest, TheRankMissionAndSignInButtonsOpenTheirScreens) {
+    Tap(Menu("Functions/Button_Rank"));
+    EXPECT_EQ(CurrentPage(), UIConst::PANEL_RANK);
+    Tap(Find("Panel_Rank/Info/Top/Button_Back"));
+    EXPECT_EQ(CurrentPage(), UIConst::PANEL_MAIN);
+    StepSeconds(0.7);
+
+    Tap(Menu("Buttons/Button_Mission"));
+    EXPECT_EQ(CurrentPage(), UIConst::PANEL_MISSION);
+    Tap(Find("Panel_Mission/Info/Top/Button_Back"));
+    EXPECT_EQ(CurrentPage(), UIConst::PANEL_MAIN);
+    StepSeconds(0.7);
+
+    Tap(Menu("Buttons/Button_SignReward"));
+    EXPECT_TRUE(Shown(UIConst::POPUP_SIGN_REWARD));
+    EXPECT_EQ(ui->currentScreen(), panel) << "a popup over the menu";
+    EXPECT_TRUE(alarms.empty()) << alarms.front();
 }
 
 TEST_F(PanelMainTest, TheTeamButtonShowsTheTeamPopupOverTheMenu) {

@@ -95,6 +95,27 @@ TEST_F(MissionDataTest, ShownListPutsCompletedMissionsFirstEachInTableOrder) {
     EXPECT_EQ(missions->GetShownMissions(MissionGroup::Daily), (std::vector<int>{7, 2, 4, 5, 6}));
 }
 
+// The screen's list keeps a collected mission that nothing follows, so a day's finished missions show as
+// collected; a collected step that another follows gives its place to the next one.
+TEST_F(MissionDataTest, ListedMissionsKeepTheCollectedOnesNothingFollows) {
+    data->UpdateStatistics(StatisticsID::DailyFinishCount, 15);  // completes 1, 2 and 3
+    data->UpdateStatistics(StatisticsID::DailyChestCount, 2);    // completes 7
+    EXPECT_EQ(missions->GetListedMissions(MissionGroup::Daily), (std::vector<int>{1, 7, 4, 5, 6}));
+
+    ASSERT_FALSE(missions->CollectReward(7).empty());
+    EXPECT_TRUE(missions->IsMissionListed(7)) << "nothing follows 7";
+    ASSERT_FALSE(missions->CollectReward(1).empty());
+    EXPECT_FALSE(missions->IsMissionListed(1)) << "2 follows 1";
+    EXPECT_EQ(missions->GetListedMissions(MissionGroup::Daily), (std::vector<int>{2, 7, 4, 5, 6}));
+
+    ASSERT_FALSE(missions->CollectReward(2).empty());
+    ASSERT_FALSE(missions->CollectReward(3).empty());
+    EXPECT_EQ(missions->GetListedMissions(MissionGroup::Daily), (std::vector<int>{3, 7, 4, 5, 6}))
+        << "the last step of the chain stays, collected";
+    EXPECT_TRUE(missions->IsMissionGotReward(3));
+    EXPECT_EQ(missions->GetShownMissions(MissionGroup::Daily), (std::vector<int>{4, 5, 6}));
+}
+
 TEST_F(MissionDataTest, FinishCountIncludesCompletedMissionsWhoseDependencyIsOpen) {
     data->UpdateStatistics(StatisticsID::TotalFinishCount, 12);  // 101 and 102 complete
     data->UpdateStatistics(StatisticsID::DailyFinishCount, 8);   // 1 and 2 complete
