@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string_view>
+
+namespace cargame::server {
+
+enum class Dialect { Sqlite, Postgres };
+
+// Every statement the store runs. The texts use $1, $2 ... for their parameters in both dialects.
+enum class Sql {
+    BeginWrite,
+    BeginRead,
+    Commit,
+    Rollback,
+    LockSchema,
+    SchemaVersion,
+    InsertSchemaVersion,
+    SetSchemaVersion,
+    Ping,
+    FindPlayer,
+    InsertPlayer,
+    UpdateProfile,
+    SaveSession,
+    FindSession,
+    PlayerForUpload,
+    SetCups,
+    TouchUpload,
+    AddCupCount,
+    AddCupBlock,
+    TopPlayers,
+    PlayerPlace,
+    SameCupsBefore,
+    MoreCupsNearest,
+    SameCupsAfter,
+    FewerCupsNearest,
+    PlayersAbove,
+    ImportPlayer,
+    ImportPlayerBatch,
+    ClearCupCounts,
+    ClearCupBlocks,
+    RebuildCupCounts,
+    RebuildCupBlocks,
+    Count_
+};
+
+inline constexpr int kStatementCount = static_cast<int>(Sql::Count_);
+
+// Rows per ImportPlayerBatch statement.
+inline constexpr int kImportBatch = 100;
+
+// Cup values are grouped in blocks of this many for the ranking counts (see Store.cpp).
+inline constexpr int kCupsPerBlock = 128;
+
+std::string_view StatementText(Sql statement, Dialect dialect);
+
+// The schema steps, in order: step i takes the schema from version i to version i + 1.
+struct SchemaStep {
+    const char* what;
+    std::string_view sql;  // several statements, no parameters
+};
+const SchemaStep* SchemaSteps(Dialect dialect, int& count);
+
+}  // namespace cargame::server
