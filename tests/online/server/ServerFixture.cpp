@@ -1,0 +1,300 @@
+#include "online/server/ServerFixture.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "server/store/PostgresConnection.h"
+#include "server/store/SqliteConnection.h"
+
+extern char** environ;
+
+namespace cargame::testing {
+namespace {
+
+std::atomic<int> counter{0};
+
+std::vector<char*> Argv(std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Waits up to `seconds` for the child; its exit status, or -1 (killed, or still running).
+int WaitFor(pid_t pid, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int raw = 0;
+    while (true) {
+        const pid_t done = waitpid(pid, &raw, WNOHANG);
+        if (done == pid) return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        if (done < 0 || std::chrono::steady_clock::now() > deadline) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::string PostgresUrlOf(const std::string& url, const std::string& database) {
+    const size_t scheme = url.find("://");
+    const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t slash = url.find('/', start);
+    const size_t query = url.find('?', start);
+    const std::string base = url.substr(0, std::min(slash, query));
+    const std::string params = query == std::string::npos ? "" : url.substr(query);
+    return base + "/" + database + params;
+}
+
+}  // namespace
+
+std::filesystem::path NewScratchDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "-" + info->name() : "server";
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+    }
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("cargame-server-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TestDatabase::TestDatabase(Backend backend, const std::filesystem::path& dir) : backend_(backend) {
+    if (backend == Backend::Sqlite) {
+        location_ = (dir / "game.db").string();
+        return;
+    }
+    const char* url = std::getenv("CARGAME_TEST_PG_URL");
+    if (!url || !*url) return;
+    // Digits only: the name cannot be a parameter of CREATE DATABASE, and nothing from outside goes into it.
+    dropName_ = "cargame_t" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    server::PostgresConnection admin(url);
+    admin.Execute("CREATE DATABASE " + dropName_);
+    location_ = PostgresUrlOf(url, dropName_);
+}
+
+TestDatabase::~TestDatabase() {
+    if (dropName_.empty()) return;
+    try {
+        server::PostgresConnection admin(std::getenv("CARGAME_TEST_PG_URL"));
+        admin.Execute("DROP DATABASE IF EXISTS " + dropName_ + " WITH (FORCE)");
+    } catch (const server::StoreError& e) {
+        ADD_FAILURE() << "cannot drop the test database: " << e.what();
+    }
+}
+
+void TestDatabase::Execute(const std::string& sql) const {
+    if (backend_ == Backend::Sqlite) {
+        server::SqliteConnection(location_).Execute(sql);
+    } else {
+        server::PostgresConnection(location_).Execute(sql);
+    }
+}
+
+ServerProcess::ServerProcess(const std::filesystem::path& dir, const std::vector<std::string>& extra) {
+    logFile_ = dir / ("server-" + std::to_string(counter++) + ".log");
+    std::vector<std::string> args{CARGAME_SERVER_PROGRAM, "--bind", "127.0.0.1", "--port", "0"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv = Argv(args);
+
+    int out[2];
+    if (pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        pid_ = -1;
+        close(out[0]);
+        return;
+    }
+
+    // The first line says where it listens; wait for it (a loaded machine may be slow to start a program).
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0) continue;
+        char buffer[256];
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        line.append(buffer, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    std::smatch match;
+    if (std::regex_search(line, match, std::regex("^listening on 127\\.0\\.0\\.1:([0-9]+)\n"))) {
+        port_ = std::stoi(match[1]);
+    }
+}
+
+ServerProcess::~ServerProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        WaitFor(pid_, 30);
+    }
+}
+
+int ServerProcess::Stop() {
+    if (pid_ <= 0) return -1;
+    kill(pid_, SIGTERM);
+    const int status = WaitFor(pid_, 30);
+    pid_ = -1;
+    return status;
+}
+
+std::string ServerProcess::Log() const {
+    std::ifstream in(logFile_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ProgramRun RunServerProgram(const std::filesystem::path& dir, const std::vector<std::string>& extra) {
+    ProgramRun run;
+    const auto outputFile = dir / ("run-" + std::to_string(counter++) + ".txt");
+    std::vector<std::string> args{CARGAME_SERVER_PROGRAM};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv = Argv(args);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
+    run.status = WaitFor(pid, 60);
+    if (run.status < 0) {
+        kill(pid, SIGKILL);
+        WaitFor(pid, 30);
+    }
+    std::ifstream in(outputFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    return run;
+}
+
+std::string Envelope(int64_t uid, const std::string& sign, const nlohmann::json& data) {
+    nlohmann::ordered_json envelope;
+    envelope["uid"] = uid;
+    envelope["time"] = 123;
+    envelope["sign"] = sign;
+    envelope["data"] = data;
+    return envelope.dump();
+}
+
+GameClient::GameClient(int port) : http_("127.0.0.1", port) {
+    http_.set_connection_timeout(10);
+    http_.set_read_timeout(60);
+    http_.set_write_timeout(60);
+}
+
+Answer GameClient::Send(const std::string& method, const std::string& path, const std::string& body) {
+    httplib::Request request;
+    request.method = method;
+    request.path = path;
+    if (method != "GET" || !body.empty()) {
+        request.body = body;
+        request.set_header("Content-Type", "application/octet-stream");
+    }
+    Answer answer;
+    const httplib::Result result = http_.send(request);
+    if (!result) return answer;
+    answer.status = result->status;
+    answer.body = result->body;
+    answer.allow = result->get_header_value("Allow");
+    answer.json = nlohmann::json::parse(answer.body, nullptr, /*allow_exceptions=*/false);
+    if (answer.json.is_discarded()) answer.json = nullptr;
+    return answer;
+}
+
+Answer GameClient::Post(const std::string& path, const std::string& body) {
+    return Send("POST", path, body);
+}
+
+Answer GameClient::Call(const std::string& path, int64_t uid, const std::string& sign, const nlohmann::json& data) {
+    return Post(path, Envelope(uid, sign, data));
+}
+
+Player Register(GameClient& client, const std::string& userId, const std::string& nickname) {
+    const Answer answer =
+        client.Call("/role/registry", 0, "", {{"userId", userId}, {"nickname", nickname}, {"face", "0"}});
+    Player player;
+    EXPECT_EQ(answer.Code(), 0) << answer.body;
+    if (answer.Code() != 0) return player;
+    player.uid = answer.Data().at("uid").get<int64_t>();
+    player.token = answer.Data().at("token").get<std::string>();
+    player.userId = userId;
+    return player;
+}
+
+int Upload(GameClient& client, const Player& player, int cups) {
+    return client.Call("/rank/uploadRank", player.uid, player.token, {{"rankType", 1}, {"point", cups}}).Code();
+}
+
+int64_t AnswerTime(const Answer& answer) {
+    using namespace std::chrono;
+    const int64_t now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    const int64_t time = answer.json.at("time").get<int64_t>();
+    EXPECT_NEAR(static_cast<double>(time), static_cast<double>(now), 60'000.0) << "server time of " << answer.body;
+    return time;
+}
+
+void ServerTest::SetUp() {
+    if (GetParam() == Backend::Postgres) {
+        const char* url = std::getenv("CARGAME_TEST_PG_URL");
+        if (!url || !*url) {
+            GTEST_SKIP() << "CARGAME_TEST_PG_URL is not set: no PostgreSQL cluster for this run (scripts/test "
+                            "starts one with scripts/pg-test-cluster)";
+        }
+    }
+    dir_ = NewScratchDir();
+    db_ = std::make_unique<TestDatabase>(GetParam(), dir_);
+}
+
+void ServerTest::TearDown() {
+    for (auto& server : servers_) {
+        if (server->Pid() > 0) {
+            EXPECT_EQ(server->Stop(), 0) << "the server did not stop cleanly:\n" << server->Log();
+        }
+    }
+    clients_.clear();
+    servers_.clear();
+    db_.reset();
+    if (!dir_.empty() && !HasFailure()) std::filesystem::remove_all(dir_);
+}
+
+ServerProcess& ServerTest::StartServer(const std::vector<std::string>& args) {
+    std::vector<std::string> all{"--db", db_->Location()};
+    all.insert(all.end(), args.begin(), args.end());
+    servers_.push_back(std::make_unique<ServerProcess>(dir_, all));
+    ServerProcess& server = *servers_.back();
+    EXPECT_TRUE(server.Started()) << "the server did not start:\n" << server.Log();
+    clients_.push_back(std::make_unique<GameClient>(server.Port()));
+    return server;
+}
+
+GameClient& ServerTest::Client(size_t server) {
+    return *clients_.at(server);
+}
+
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+}  // namespace cargame::testing
