@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -97,6 +98,25 @@ void Configure(httplib::Server& http, const GameService& service, int threads) {
     });
 }
 
+// httplib listens with a backlog of 5: a burst of new clients would overflow it and wait a second for the
+// kernel's SYN retry. The listening socket is protected in httplib, hence the subclass.
+template <typename Base>
+class GameHttpServer final : public Base {
+public:
+    using Base::Base;
+
+    // The bound port, or -1.
+    int Bind(const std::string& host, int port) {
+        if (port == 0) {
+            port = this->bind_to_any_port(host);
+        } else if (!this->bind_to_port(host, port)) {
+            port = -1;
+        }
+        if (port > 0) ::listen(this->svr_sock_, SOMAXCONN);
+        return port;
+    }
+};
+
 std::string HostAndPort(const std::string& host, int port) {
     const bool ipv6 = host.find(':') != std::string::npos;
     return (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
@@ -131,14 +151,18 @@ int RunServer(const ServerOptions& options) {
 
     const bool tls = !options.tlsCert.empty();
     std::unique_ptr<httplib::Server> http;
+    std::function<int(const std::string&, int)> bind;
     if (tls) {
 #ifdef CPPHTTPLIB_OPENSSL_SUPPORT
-        http = std::make_unique<httplib::SSLServer>(options.tlsCert.c_str(), options.tlsKey.c_str());
-        if (!http->is_valid()) {
+        auto https =
+            std::make_unique<GameHttpServer<httplib::SSLServer>>(options.tlsCert.c_str(), options.tlsKey.c_str());
+        if (!https->is_valid()) {
             WriteLogLine("cargame-server: cannot load the TLS certificate " + options.tlsCert + " and key " +
                          options.tlsKey);
             return 1;
         }
+        bind = [server = https.get()](const std::string& host, int port) { return server->Bind(host, port); };
+        http = std::move(https);
 #else
         WriteLogLine(
             "cargame-server: this build has no TLS support (cpp-httplib without OpenSSL); --tls-cert is "
@@ -146,16 +170,13 @@ int RunServer(const ServerOptions& options) {
         return 1;
 #endif
     } else {
-        http = std::make_unique<httplib::Server>();
+        auto plain = std::make_unique<GameHttpServer<httplib::Server>>();
+        bind = [server = plain.get()](const std::string& host, int port) { return server->Bind(host, port); };
+        http = std::move(plain);
     }
     Configure(*http, service, options.threads);
 
-    int port = options.port;
-    if (port == 0) {
-        port = http->bind_to_any_port(options.bind);
-    } else if (!http->bind_to_port(options.bind, port)) {
-        port = -1;
-    }
+    const int port = bind(options.bind, options.port);
     if (port <= 0) {
         WriteLogLine("cargame-server: cannot listen on " + HostAndPort(options.bind, options.port));
         return 1;

@@ -16,8 +16,12 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     sqlite3_extended_result_codes(db_, 1);
     // Another server process on the same file may hold the write lock for a moment.
     sqlite3_busy_timeout(db_, 5000);
-    // NORMAL in WAL mode: a power cut may lose the last commits, never the file.
-    Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;");
+    // NORMAL in WAL mode: a power cut may lose the last commits, never the file. Reads go through a memory map
+    // of the file, shared by all connections, rather than a copy in each connection's cache. The store's own
+    // thread checkpoints the log, so no commit waits for that.
+    Execute(
+        "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
+        "PRAGMA mmap_size = 1073741824; PRAGMA wal_autocheckpoint = 0;");
 }
 
 SqliteConnection::~SqliteConnection() {

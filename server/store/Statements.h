@@ -17,6 +17,7 @@ enum class Sql {
     InsertSchemaVersion,
     SetSchemaVersion,
     Ping,
+    Checkpoint,
     FindPlayer,
     InsertPlayer,
     UpdateProfile,

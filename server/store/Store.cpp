@@ -1,6 +1,7 @@
 #include "server/store/Store.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include "server/Crypto.h"
@@ -60,6 +61,23 @@ void MoveCount(SqlConnection& c, Sql add, int64_t from, int64_t to) {
     }
 }
 
+UploadOutcome ApplyUpload(SqlConnection& c, const Store::Upload& u) {
+    const SqlRows current = c.Run(Sql::PlayerForUpload, {u.uid});
+    if (current.Empty()) return UploadOutcome::NoSuchPlayer;
+    const int64_t oldCups = current.Int(0, 0);
+    const int64_t lastUpload = current.Int(0, 1);
+    // A clock that went back (another server's, or this one's) must not lock a player out.
+    if (lastUpload <= u.nowMs && u.nowMs - lastUpload < u.minIntervalMs) return UploadOutcome::TooSoon;
+    if (oldCups == u.cups) {
+        c.Run(Sql::TouchUpload, {u.uid, u.nowMs});
+    } else {
+        c.Run(Sql::SetCups, {u.uid, int64_t{u.cups}, u.nowMs});
+        MoveCount(c, Sql::AddCupCount, oldCups, u.cups);
+        MoveCount(c, Sql::AddCupBlock, oldCups / kCupsPerBlock, u.cups / kCupsPerBlock);
+    }
+    return UploadOutcome::Stored;
+}
+
 }  // namespace
 
 bool Store::IsPostgres(const std::string& location) {
@@ -76,20 +94,56 @@ std::unique_ptr<Store> Store::Open(const std::string& location, size_t connectio
             Dialect::Sqlite, [location] { return std::make_unique<SqliteConnection>(location); }, connections));
     }
     store->Migrate();
+    if (store->dialect_ == Dialect::Sqlite)
+        store->checkpointer_ = std::thread([s = store.get()] { s->CheckpointLoop(); });
     return store;
 }
 
-Store::Store(Dialect dialect, ConnectionPool::Opener open, size_t connections) : dialect_(dialect) {
-    readers_ = std::make_unique<ConnectionPool>(open, connections);
+Store::Store(Dialect dialect, ConnectionPool::Opener open, size_t connections)
+    : dialect_(dialect), open_(std::move(open)) {
+    readers_ = std::make_unique<ConnectionPool>(open_, connections);
     if (dialect_ == Dialect::Sqlite) {
-        sqliteWriter_ = std::make_unique<ConnectionPool>(open, 1);
+        sqliteWriter_ = std::make_unique<ConnectionPool>(open_, 1);
         writers_ = sqliteWriter_.get();
     } else {
         writers_ = readers_.get();
     }
 }
 
-Store::~Store() = default;
+Store::~Store() {
+    if (!checkpointer_.joinable()) return;
+    {
+        std::lock_guard lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopSignal_.notify_all();
+    checkpointer_.join();
+}
+
+void Store::CheckpointLoop() {
+    // Log pages beyond which the log is brought to a full checkpoint, so SQLite starts it again from the
+    // beginning: a log that is never fully copied would grow for as long as writes keep coming.
+    constexpr int64_t kLogPagesBeforeRestart = 4096;
+    std::unique_ptr<SqlConnection> own;
+    std::unique_lock lock(stopMutex_);
+    while (!stopSignal_.wait_for(lock, std::chrono::milliseconds(100), [&] { return stopping_; })) {
+        lock.unlock();
+        try {
+            if (!own || !own->Usable()) own = open_();
+            // Rows: busy, pages in the log, pages copied. The copying and its disk sync happen here, beside the
+            // writers, not inside one of their commits.
+            const SqlRows copied = own->Run(Sql::Checkpoint, {});
+            if (!copied.Empty() && copied.Int(0, 1) > kLogPagesBeforeRestart) {
+                // With our writer held, the few pages written meanwhile are copied too and the log is complete.
+                ConnectionPool::Lease writer = writers_->Acquire();
+                writer->Run(Sql::Checkpoint, {});
+            }
+        } catch (const StoreError&) {
+            // Another process may be checkpointing the same file; the next round tries again.
+        }
+        lock.lock();
+    }
+}
 
 void Store::Migrate() {
     ConnectionPool::Lease lease = writers_->Acquire();
@@ -166,24 +220,57 @@ std::optional<SessionRecord> Store::FindSession(int64_t uid) {
 }
 
 UploadOutcome Store::UploadCups(int64_t uid, int32_t cups, int64_t nowMs, int64_t minIntervalMs) {
-    ConnectionPool::Lease lease = writers_->Acquire();
-    SqlConnection& c = *lease;
-    Transaction tx(c, Sql::BeginWrite);
-    const SqlRows current = c.Run(Sql::PlayerForUpload, {uid});
-    if (current.Empty()) return UploadOutcome::NoSuchPlayer;
-    const int64_t oldCups = current.Int(0, 0);
-    const int64_t lastUpload = current.Int(0, 1);
-    // A clock that went back (another server's, or this one's) must not lock a player out.
-    if (lastUpload <= nowMs && nowMs - lastUpload < minIntervalMs) return UploadOutcome::TooSoon;
-    if (oldCups == cups) {
-        c.Run(Sql::TouchUpload, {uid, nowMs});
+    Upload upload{uid, cups, nowMs, minIntervalMs};
+    if (dialect_ == Dialect::Sqlite) {
+        JoinUploadBatch(upload);
     } else {
-        c.Run(Sql::SetCups, {uid, int64_t{cups}, nowMs});
-        MoveCount(c, Sql::AddCupCount, oldCups, cups);
-        MoveCount(c, Sql::AddCupBlock, oldCups / kCupsPerBlock, cups / kCupsPerBlock);
+        // One transaction per upload: a batch would lock several players' rows in no fixed order, and two
+        // servers' batches could then deadlock each other.
+        Upload* one = &upload;
+        RunUploads({&one, 1});
     }
-    tx.Commit();
-    return UploadOutcome::Stored;
+    if (upload.error) std::rethrow_exception(upload.error);
+    return upload.outcome;
+}
+
+void Store::JoinUploadBatch(Upload& upload) {
+    // Whoever finds no batch running takes every upload waiting, its own included, into one transaction;
+    // the others wait for it. One commit then serves many players.
+    std::unique_lock lock(batchMutex_);
+    batchQueue_.push_back(&upload);
+    while (!upload.done) {
+        if (batchRunning_) {
+            batchDone_.wait(lock);
+            continue;
+        }
+        batchRunning_ = true;
+        std::vector<Upload*> batch;
+        batch.swap(batchQueue_);
+        lock.unlock();
+        RunUploads(batch);
+        lock.lock();
+        for (Upload* u : batch) u->done = true;
+        batchRunning_ = false;
+        batchDone_.notify_all();
+    }
+}
+
+void Store::RunUploads(std::span<Upload* const> uploads) {
+    try {
+        ConnectionPool::Lease lease = writers_->Acquire();
+        SqlConnection& c = *lease;
+        Transaction tx(c, Sql::BeginWrite);
+        for (Upload* u : uploads) u->outcome = ApplyUpload(c, *u);
+        tx.Commit();
+        return;
+    } catch (...) {
+        if (uploads.size() == 1) {
+            uploads.front()->error = std::current_exception();
+            return;
+        }
+    }
+    // One failing upload must not fail the others of its batch: each goes again on its own.
+    for (Upload* u : uploads) RunUploads({&u, 1});
 }
 
 int64_t Store::PlayersAbove(SqlConnection& c, int64_t cups) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "server/store/ConnectionPool.h"
@@ -92,19 +96,41 @@ public:
     // Throws StoreError when the database does not answer.
     void Ping();
 
+    struct Upload {
+        int64_t uid;
+        int32_t cups;
+        int64_t nowMs;
+        int64_t minIntervalMs;
+        UploadOutcome outcome = UploadOutcome::Stored;
+        std::exception_ptr error;
+        bool done = false;
+    };
+
 private:
     Store(Dialect dialect, ConnectionPool::Opener open, size_t connections);
     void Migrate();
     int64_t PlayersAbove(SqlConnection& c, int64_t cups);
+    void JoinUploadBatch(Upload& upload);
+    void CheckpointLoop();
+    void RunUploads(std::span<Upload* const> uploads);
 
     Dialect dialect_;
+    ConnectionPool::Opener open_;
     std::unique_ptr<ConnectionPool> readers_;
     // SQLite takes one writer at a time: the one writer connection queues our writers in this process, which is
     // far quicker than SQLite's busy-waiting. PostgreSQL writes on any connection.
     std::unique_ptr<ConnectionPool> sqliteWriter_;
     ConnectionPool* writers_ = nullptr;
+    std::mutex batchMutex_;
+    std::condition_variable batchDone_;
+    std::vector<Upload*> batchQueue_;
+    bool batchRunning_ = false;
     std::vector<std::string> appliedSteps_;
     int schemaVersion_ = 0;
+    std::mutex stopMutex_;
+    std::condition_variable stopSignal_;
+    bool stopping_ = false;
+    std::thread checkpointer_;  // SQLite only
 };
 
 }  // namespace cargame::server
