@@ -57,6 +57,7 @@ const std::string& PostgresConnection::Prepare(Sql statement) {
     if (!name.empty()) return name;
     const std::string candidate = "s" + std::to_string(static_cast<int>(statement));
     const std::string text(StatementText(statement, Dialect::Postgres));
+    if (text.empty()) throw StoreError("statement " + candidate + " is not for PostgreSQL");
     Check(Result(PQprepare(conn_, candidate.c_str(), text.c_str(), 0, nullptr)), conn_,
           "cannot prepare \"" + text + "\"");
     name = candidate;

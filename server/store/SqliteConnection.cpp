@@ -47,6 +47,8 @@ SqliteConnection::Prepared& SqliteConnection::Prepare(Sql statement) {
     Prepared& p = prepared_[static_cast<size_t>(statement)];
     if (p.statement) return p;
     const std::string_view text = StatementText(statement, Dialect::Sqlite);
+    if (text.empty())
+        throw StoreError("statement " + std::to_string(static_cast<int>(statement)) + " is not for SQLite");
     if (sqlite3_prepare_v3(db_, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &p.statement,
                            nullptr) != SQLITE_OK) {
         Fail("cannot prepare \"" + std::string(text) + "\"");

@@ -174,6 +174,9 @@ std::string_view StatementText(Sql statement, Dialect dialect) {
                 return "SELECT 1";
             case Sql::PlayerForUpload:
                 return "SELECT cups, last_upload_at FROM players WHERE uid = $1";
+            // Copies what it can of the log into the database file without waiting for anyone.
+            case Sql::Checkpoint:
+                return "PRAGMA wal_checkpoint(PASSIVE)";
             default:
                 return Shared(statement);
         }

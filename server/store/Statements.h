@@ -17,7 +17,7 @@ enum class Sql {
     InsertSchemaVersion,
     SetSchemaVersion,
     Ping,
-    Checkpoint,
+    Checkpoint,  // SQLite only
     FindPlayer,
     InsertPlayer,
     UpdateProfile,
@@ -52,6 +52,7 @@ inline constexpr int kImportBatch = 100;
 // Cup values are grouped in blocks of this many for the ranking counts (see Store.cpp).
 inline constexpr int kCupsPerBlock = 128;
 
+// Empty for a statement the dialect does not have.
 std::string_view StatementText(Sql statement, Dialect dialect);
 
 // The schema steps, in order: step i takes the schema from version i to version i + 1.
