@@ -94,8 +94,9 @@ std::unique_ptr<Store> Store::Open(const std::string& location, size_t connectio
             Dialect::Sqlite, [location] { return std::make_unique<SqliteConnection>(location); }, connections));
     }
     store->Migrate();
-    if (store->dialect_ == Dialect::Sqlite)
+    if (store->dialect_ == Dialect::Sqlite) {
         store->checkpointer_ = std::thread([s = store.get()] { s->CheckpointLoop(); });
+    }
     return store;
 }
 

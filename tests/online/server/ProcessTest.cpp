@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +134,28 @@ TEST_P(ServerProcessTest, HttpsWithTheGivenCertificate) {
 }
 
 CARGAME_SERVER_TEST_SUITE(ServerProcessTest);
+
+// Every commit adds pages to SQLite's log; the server's checkpoints must keep starting it over while writes
+// keep coming, or the log would grow without end.
+TEST(ServerSqliteLogTest, TheLogStaysBoundedUnderSteadyUploads) {
+    const auto dir = NewScratchDir();
+    const auto db = dir / "game.db";
+    ServerProcess server(dir, {"--db", db.string(), "--upload-interval-ms", "0"});
+    ASSERT_TRUE(server.Started()) << server.Log();
+    GameClient client(server.Port());
+    std::vector<Player> players;
+    for (int i = 0; i < 40; ++i) players.push_back(Register(client, "dev-log-" + std::to_string(i), "L"));
+    // One upload commits about five pages of 4 KiB, so these 6000 would leave a log of some 120 MB.
+    uintmax_t largest = 0;
+    for (int i = 0; i < 6000; ++i) {
+        ASSERT_EQ(Upload(client, players[static_cast<size_t>(i) % players.size()], (i * 37) % 5000), 0);
+        if (i % 500 == 0) largest = std::max(largest, std::filesystem::file_size(dir / "game.db-wal"));
+    }
+    largest = std::max(largest, std::filesystem::file_size(dir / "game.db-wal"));
+    EXPECT_LT(largest, uintmax_t{48} << 20);
+    EXPECT_EQ(server.Stop(), 0);
+    std::filesystem::remove_all(dir);
+}
 
 TEST(ServerCommandLineTest, BadCommandLinesAndFilesStopTheServerWithAReason) {
     const auto dir = NewScratchDir();
