@@ -127,7 +127,7 @@ std::string HostAndPort(const std::string& host, int port) {
 int RunServer(const ServerOptions& options) {
     std::unique_ptr<Store> store;
     try {
-        store = Store::Open(options.db, static_cast<size_t>(options.dbConnections));
+        store = Store::Open(options.db, static_cast<size_t>(options.dbConnections), options.dbReplica);
     } catch (const StoreError& e) {
         WriteLogLine(std::string("cargame-server: ") + e.what());
         return 1;
@@ -181,13 +181,15 @@ int RunServer(const ServerOptions& options) {
         WriteLogLine("cargame-server: cannot listen on " + HostAndPort(options.bind, options.port));
         return 1;
     }
-    std::printf("listening on %s\n", HostAndPort(options.bind, port).c_str());
-    std::fflush(stdout);
     // A PostgreSQL URL may carry a password, so only its kind is logged.
     WriteLogLine("cargame-server: serving " + std::string(tls ? "HTTPS" : "HTTP") + " on " +
                  HostAndPort(options.bind, port) + ", database " +
-                 (Store::IsPostgres(options.db) ? "PostgreSQL" : options.db) + " (schema version " +
+                 (Store::IsPostgres(options.db) ? "PostgreSQL" : options.db) +
+                 (options.dbReplica.empty() ? "" : ", rankings from a PostgreSQL replica") + " (schema version " +
                  std::to_string(store->SchemaVersion()) + ")");
+    // Last, so that whoever waits for this line finds everything above in the log already.
+    std::printf("listening on %s\n", HostAndPort(options.bind, port).c_str());
+    std::fflush(stdout);
 
     std::atomic<bool> listenEnded{false};
     std::thread stopper([&] {

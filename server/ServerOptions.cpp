@@ -22,6 +22,7 @@ void PrintServerUsage(std::ostream& out) {
            "  --bind ADDRESS            address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)\n"
            "  --port N                  TCP port (default 8083; 0 picks a free one and prints it)\n"
            "  --db PATH|URL             SQLite file (default cargame-server.db) or postgresql://user@host/db\n"
+           "  --db-replica URL          a PostgreSQL standby of --db to read the rankings from\n"
            "  --tls-cert FILE           serve HTTPS with this PEM certificate (needs --tls-key)\n"
            "  --tls-key FILE            the certificate's PEM private key\n"
            "  --content FILE            activities and heartbeat notices to publish (JSON, see docs/online.md)\n"
@@ -59,6 +60,8 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             ok = ParseNumber(value, 0, 65535, options.port);
         } else if (flag == "--db") {
             options.db = value;
+        } else if (flag == "--db-replica") {
+            options.dbReplica = value;
         } else if (flag == "--tls-cert") {
             options.tlsCert = value;
         } else if (flag == "--tls-key") {

@@ -12,6 +12,7 @@ struct ServerOptions {
     std::string bind = "127.0.0.1";
     int port = 8083;  // 0: any free port, printed on the first line of standard output
     std::string db = "cargame-server.db";
+    std::string dbReplica;  // a PostgreSQL standby that serves the rankings
     std::string tlsCert;
     std::string tlsKey;
     std::string contentFile;

@@ -84,7 +84,10 @@ bool Store::IsPostgres(const std::string& location) {
     return location.starts_with("postgresql://") || location.starts_with("postgres://");
 }
 
-std::unique_ptr<Store> Store::Open(const std::string& location, size_t connections) {
+std::unique_ptr<Store> Store::Open(const std::string& location, size_t connections, const std::string& rankingReplica) {
+    if (!rankingReplica.empty() && !(IsPostgres(location) && IsPostgres(rankingReplica))) {
+        throw StoreError("a ranking replica is a PostgreSQL standby of a PostgreSQL database");
+    }
     std::unique_ptr<Store> store;
     if (IsPostgres(location)) {
         store.reset(new Store(
@@ -94,6 +97,13 @@ std::unique_ptr<Store> Store::Open(const std::string& location, size_t connectio
             Dialect::Sqlite, [location] { return std::make_unique<SqliteConnection>(location); }, connections));
     }
     store->Migrate();
+    if (!rankingReplica.empty()) {
+        store->replica_ = std::make_unique<ConnectionPool>(
+            [rankingReplica] { return std::make_unique<PostgresConnection>(rankingReplica); }, connections);
+        store->rankingReaders_ = store->replica_.get();
+        // Reach it now, so a wrong address stops the start rather than every ranking request.
+        store->replica_->Acquire()->Run(Sql::Ping, {});
+    }
     if (store->dialect_ == Dialect::Sqlite) {
         store->checkpointer_ = std::thread([s = store.get()] { s->CheckpointLoop(); });
     }
@@ -103,6 +113,7 @@ std::unique_ptr<Store> Store::Open(const std::string& location, size_t connectio
 Store::Store(Dialect dialect, ConnectionPool::Opener open, size_t connections)
     : dialect_(dialect), open_(std::move(open)) {
     readers_ = std::make_unique<ConnectionPool>(open_, connections);
+    rankingReaders_ = readers_.get();
     if (dialect_ == Dialect::Sqlite) {
         sqliteWriter_ = std::make_unique<ConnectionPool>(open_, 1);
         writers_ = sqliteWriter_.get();
@@ -282,7 +293,7 @@ int64_t Store::PlayersAbove(SqlConnection& c, int64_t cups) {
 }
 
 Ranking Store::GetRanking(int64_t uid, int topCount, int neighbours) {
-    ConnectionPool::Lease lease = readers_->Acquire();
+    ConnectionPool::Lease lease = rankingReaders_->Acquire();
     SqlConnection& c = *lease;
     Transaction tx(c, Sql::BeginRead);
     Ranking ranking;

@@ -65,8 +65,11 @@ enum class UploadOutcome { Stored, NoSuchPlayer, TooSoon };
 class Store {
 public:
     // "postgresql://..." or "postgres://..." opens PostgreSQL, anything else is the path of an SQLite file.
-    // Creates the schema or brings it up to date. Throws StoreError.
-    static std::unique_ptr<Store> Open(const std::string& location, size_t connections);
+    // Creates the schema or brings it up to date. Throws StoreError. With PostgreSQL, `rankingReplica` may
+    // name a read-only standby of that database: rankings are then read there (a moment behind the primary),
+    // everything else stays on the primary.
+    static std::unique_ptr<Store> Open(const std::string& location, size_t connections,
+                                       const std::string& rankingReplica = {});
     static bool IsPostgres(const std::string& location);
 
     ~Store();
@@ -117,6 +120,8 @@ private:
     Dialect dialect_;
     ConnectionPool::Opener open_;
     std::unique_ptr<ConnectionPool> readers_;
+    std::unique_ptr<ConnectionPool> replica_;
+    ConnectionPool* rankingReaders_ = nullptr;
     // SQLite takes one writer at a time: the one writer connection queues our writers in this process, which is
     // far quicker than SQLite's busy-waiting. PostgreSQL writes on any connection.
     std::unique_ptr<ConnectionPool> sqliteWriter_;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "online/server/ServerFixture.h"
+#include "server/store/PostgresConnection.h"
 
 namespace cargame::testing {
 namespace {
@@ -135,6 +136,61 @@ TEST_P(ServerProcessTest, HttpsWithTheGivenCertificate) {
 
 CARGAME_SERVER_TEST_SUITE(ServerProcessTest);
 
+// Polls the player's own ranking entry until it shows `point`; false after ten seconds.
+bool WaitForPoint(GameClient& client, const Player& player, int point) {
+    for (int i = 0; i < 200; ++i) {
+        const Answer a = client.Call("/rank/rankList", player.uid, "", {{"rankType", 1}});
+        if (a.Code() == 0 && !a.Data()["my"].empty() && a.Data()["my"][0]["point"] == point) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST(ServerReplicaTest, RankingsAreReadFromTheStandbyAndEverythingElseFromThePrimary) {
+    const char* replica = std::getenv("CARGAME_TEST_PG_REPLICA_URL");
+    if (!replica || !*replica || !std::getenv("CARGAME_TEST_PG_URL")) {
+        GTEST_SKIP() << "CARGAME_TEST_PG_URL and CARGAME_TEST_PG_REPLICA_URL are not set: no PostgreSQL primary "
+                        "and standby for this run (scripts/test starts them with scripts/pg-test-cluster)";
+    }
+    const auto dir = NewScratchDir();
+    TestDatabase db(Backend::Postgres, dir);
+    const std::string replicaDb = PostgresUrl(replica, db.Name());
+    // The new database reaches the standby a moment later.
+    std::unique_ptr<server::PostgresConnection> standby;
+    for (int i = 0; i < 200 && !standby; ++i) {
+        try {
+            standby = std::make_unique<server::PostgresConnection>(replicaDb);
+        } catch (const server::StoreError&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ASSERT_TRUE(standby) << "the test database did not reach the standby";
+
+    ServerProcess server(dir, {"--db", db.Location(), "--db-replica", replicaDb, "--upload-interval-ms", "0"});
+    ASSERT_TRUE(server.Started()) << server.Log();
+    EXPECT_NE(server.Log().find("rankings from a PostgreSQL replica"), std::string::npos) << server.Log();
+    GameClient client(server.Port());
+    const Player player = Register(client, "dev-replica", "Rae");
+    ASSERT_EQ(Upload(client, player, 10), 0);
+    ASSERT_TRUE(WaitForPoint(client, player, 10));
+
+    // With the standby's replay paused, a new upload is stored on the primary but the ranking does not see it.
+    standby->Execute("SELECT pg_wal_replay_pause()");
+    ASSERT_EQ(Upload(client, player, 20), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Answer stale = client.Call("/rank/rankList", player.uid, "", {{"rankType", 1}});
+    ASSERT_EQ(stale.Code(), 0);
+    EXPECT_EQ(stale.Data()["my"][0]["point"], 10) << stale.body;
+    // Logins and their sessions are on the primary, so they work at once.
+    EXPECT_EQ(client.Call("/role/findByUserId", 0, "", {{"userId", "dev-replica"}}).Code(), 0);
+
+    standby->Execute("SELECT pg_wal_replay_resume()");
+    EXPECT_TRUE(WaitForPoint(client, player, 20));
+    standby.reset();
+    EXPECT_EQ(server.Stop(), 0);
+    std::filesystem::remove_all(dir);
+}
+
 // Every commit adds pages to SQLite's log; the server's checkpoints must keep starting it over while writes
 // keep coming, or the log would grow without end.
 TEST(ServerSqliteLogTest, TheLogStaysBoundedUnderSteadyUploads) {
@@ -180,6 +236,9 @@ TEST(ServerCommandLineTest, BadCommandLinesAndFilesStopTheServerWithAReason) {
         {{"--port", "0", "--db", (dir / "game.db").string(), "--content", (dir / "broken.json").string()},
          1,
          "activities must be an array"},
+        {{"--port", "0", "--db", (dir / "game.db").string(), "--db-replica", "postgresql://nobody@127.0.0.1:1/none"},
+         1,
+         "a ranking replica is a PostgreSQL standby of a PostgreSQL database"},
         {{"--port", "0", "--db", "postgresql://nobody@127.0.0.1:1/none?connect_timeout=5"},
          1,
          "cannot connect to PostgreSQL"},

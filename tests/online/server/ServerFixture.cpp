@@ -44,16 +44,6 @@ int WaitFor(pid_t pid, double seconds) {
     }
 }
 
-std::string PostgresUrlOf(const std::string& url, const std::string& database) {
-    const size_t scheme = url.find("://");
-    const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-    const size_t slash = url.find('/', start);
-    const size_t query = url.find('?', start);
-    const std::string base = url.substr(0, std::min(slash, query));
-    const std::string params = query == std::string::npos ? "" : url.substr(query);
-    return base + "/" + database + params;
-}
-
 }  // namespace
 
 std::filesystem::path NewScratchDir() {
@@ -69,6 +59,16 @@ std::filesystem::path NewScratchDir() {
     return dir;
 }
 
+std::string PostgresUrl(const std::string& url, const std::string& database) {
+    const size_t scheme = url.find("://");
+    const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t slash = url.find('/', start);
+    const size_t query = url.find('?', start);
+    const std::string base = url.substr(0, std::min(slash, query));
+    const std::string params = query == std::string::npos ? "" : url.substr(query);
+    return base + "/" + database + params;
+}
+
 TestDatabase::TestDatabase(Backend backend, const std::filesystem::path& dir) : backend_(backend) {
     if (backend == Backend::Sqlite) {
         location_ = (dir / "game.db").string();
@@ -80,7 +80,7 @@ TestDatabase::TestDatabase(Backend backend, const std::filesystem::path& dir) : 
     dropName_ = "cargame_t" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
     server::PostgresConnection admin(url);
     admin.Execute("CREATE DATABASE " + dropName_);
-    location_ = PostgresUrlOf(url, dropName_);
+    location_ = PostgresUrl(url, dropName_);
 }
 
 TestDatabase::~TestDatabase() {

@@ -28,6 +28,8 @@ public:
 
     // What the server's --db takes.
     const std::string& Location() const { return location_; }
+    // The PostgreSQL database's name (empty for SQLite).
+    const std::string& Name() const { return dropName_; }
     // Runs a fixed statement directly on the database, behind the server's back.
     void Execute(const std::string& sql) const;
 
@@ -36,6 +38,9 @@ private:
     std::string location_;
     std::string dropName_;
 };
+
+// The same PostgreSQL URL naming another database.
+std::string PostgresUrl(const std::string& url, const std::string& database);
 
 // A running cargame-server on a free loopback port. Standard error goes to a file in the test's folder.
 class ServerProcess {
