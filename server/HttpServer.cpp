@@ -47,8 +47,10 @@ void Configure(httplib::Server& http, const GameService& service, int threads) {
         return httplib::Server::HandlerResponse::Unhandled;
     });
     http.Post(".*", [&service](const httplib::Request& req, httplib::Response& res) {
-        res.status = GameService::IsGamePath(req.path) ? 200 : 404;
-        Reply(res, service.Call(req.path, req.body));
+        const GameService::Answer answer = service.Call(req.path, req.body);
+        // Refusals are answers of the game (200); a database failure is worth a retry and shows on a balancer.
+        res.status = answer.code == ResultCode::UnknownPath ? 404 : answer.code == ResultCode::ServerError ? 503 : 200;
+        Reply(res, answer);
     });
     http.Get("/health", [&service](const httplib::Request&, httplib::Response& res) {
         const GameService::Answer answer = service.Health();

@@ -61,23 +61,6 @@ void MoveCount(SqlConnection& c, Sql add, int64_t from, int64_t to) {
     }
 }
 
-UploadOutcome ApplyUpload(SqlConnection& c, const Store::Upload& u) {
-    const SqlRows current = c.Run(Sql::PlayerForUpload, {u.uid});
-    if (current.Empty()) return UploadOutcome::NoSuchPlayer;
-    const int64_t oldCups = current.Int(0, 0);
-    const int64_t lastUpload = current.Int(0, 1);
-    // A clock that went back (another server's, or this one's) must not lock a player out.
-    if (lastUpload <= u.nowMs && u.nowMs - lastUpload < u.minIntervalMs) return UploadOutcome::TooSoon;
-    if (oldCups == u.cups) {
-        c.Run(Sql::TouchUpload, {u.uid, u.nowMs});
-    } else {
-        c.Run(Sql::SetCups, {u.uid, int64_t{u.cups}, u.nowMs});
-        MoveCount(c, Sql::AddCupCount, oldCups, u.cups);
-        MoveCount(c, Sql::AddCupBlock, oldCups / kCupsPerBlock, u.cups / kCupsPerBlock);
-    }
-    return UploadOutcome::Stored;
-}
-
 }  // namespace
 
 bool Store::IsPostgres(const std::string& location) {
@@ -283,6 +266,23 @@ void Store::RunUploads(std::span<Upload* const> uploads) {
     }
     // One failing upload must not fail the others of its batch: each goes again on its own.
     for (Upload* u : uploads) RunUploads({&u, 1});
+}
+
+UploadOutcome Store::ApplyUpload(SqlConnection& c, const Upload& u) {
+    const SqlRows current = c.Run(Sql::PlayerForUpload, {u.uid});
+    if (current.Empty()) return UploadOutcome::NoSuchPlayer;
+    const int64_t oldCups = current.Int(0, 0);
+    const int64_t lastUpload = current.Int(0, 1);
+    // A clock that went back (another server's, or this one's) must not lock a player out.
+    if (lastUpload <= u.nowMs && u.nowMs - lastUpload < u.minIntervalMs) return UploadOutcome::TooSoon;
+    if (oldCups == u.cups) {
+        c.Run(Sql::TouchUpload, {u.uid, u.nowMs});
+    } else {
+        c.Run(Sql::SetCups, {u.uid, int64_t{u.cups}, u.nowMs});
+        MoveCount(c, Sql::AddCupCount, oldCups, u.cups);
+        MoveCount(c, Sql::AddCupBlock, oldCups / kCupsPerBlock, u.cups / kCupsPerBlock);
+    }
+    return UploadOutcome::Stored;
 }
 
 int64_t Store::PlayersAbove(SqlConnection& c, int64_t cups) {

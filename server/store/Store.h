@@ -61,7 +61,7 @@ enum class UploadOutcome { Stored, NoSuchPlayer, TooSoon };
 // Ranking order: more cups first; equal cups in the order the players reached that balance, then by uid.
 // Positions follow competition ranking: players with equal cups share the position one past the number of
 // players with more cups (1, 2, 2, 4). That number comes from per-value and per-block player counts kept
-// beside the players, so no ranking answer reads more than a few hundred count rows whatever the table size.
+// beside the players, so no position costs more than some hundreds of count rows whatever the table size.
 class Store {
 public:
     // "postgresql://..." or "postgres://..." opens PostgreSQL, anything else is the path of an SQLite file.
@@ -99,6 +99,8 @@ public:
     // Throws StoreError when the database does not answer.
     void Ping();
 
+private:
+    // One upload on its way through a batch.
     struct Upload {
         int64_t uid;
         int32_t cups;
@@ -109,13 +111,13 @@ public:
         bool done = false;
     };
 
-private:
     Store(Dialect dialect, ConnectionPool::Opener open, size_t connections);
     void Migrate();
-    int64_t PlayersAbove(SqlConnection& c, int64_t cups);
-    void JoinUploadBatch(Upload& upload);
     void CheckpointLoop();
+    void JoinUploadBatch(Upload& upload);
     void RunUploads(std::span<Upload* const> uploads);
+    static UploadOutcome ApplyUpload(SqlConnection& c, const Upload& u);
+    static int64_t PlayersAbove(SqlConnection& c, int64_t cups);
 
     Dialect dialect_;
     ConnectionPool::Opener open_;

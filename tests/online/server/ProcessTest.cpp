@@ -191,6 +191,33 @@ TEST(ServerReplicaTest, RankingsAreReadFromTheStandbyAndEverythingElseFromThePri
     std::filesystem::remove_all(dir);
 }
 
+TEST(ServerDatabaseLossTest, ALostDatabaseGivesRetryableAnswersNotACrash) {
+    if (!std::getenv("CARGAME_TEST_PG_URL")) {
+        GTEST_SKIP() << "CARGAME_TEST_PG_URL is not set: no PostgreSQL cluster for this run (scripts/test starts "
+                        "one with scripts/pg-test-cluster)";
+    }
+    const auto dir = NewScratchDir();
+    TestDatabase db(Backend::Postgres, dir);
+    ServerProcess server(dir, {"--db", db.Location()});
+    ASSERT_TRUE(server.Started()) << server.Log();
+    GameClient client(server.Port());
+    const Player player = Register(client, "dev-lost", "Lou");
+    ASSERT_GT(player.uid, 0);
+
+    server::PostgresConnection(std::getenv("CARGAME_TEST_PG_URL"))
+        .Execute("DROP DATABASE " + db.Name() + " WITH (FORCE)");
+    const Answer ranking = client.Call("/rank/rankList", player.uid, "", {{"rankType", 1}});
+    EXPECT_EQ(ranking.status, 503);
+    EXPECT_EQ(ranking.Code(), 9) << ranking.body;
+    const Answer health = client.Send("GET", "/health");
+    EXPECT_EQ(health.status, 503);
+    EXPECT_EQ(health.Code(), 9) << health.body;
+    EXPECT_EQ(server.Stop(), 0);
+    // The log says what went wrong, for the operator.
+    EXPECT_NE(server.Log().find("POST /rank/rankList 503 code=9 "), std::string::npos) << server.Log();
+    std::filesystem::remove_all(dir);
+}
+
 // Every commit adds pages to SQLite's log; the server's checkpoints must keep starting it over while writes
 // keep coming, or the log would grow without end.
 TEST(ServerSqliteLogTest, TheLogStaysBoundedUnderSteadyUploads) {
