@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace cargame::server {
 
 SqliteConnection::SqliteConnection(const std::string& path) {
@@ -19,9 +22,22 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     // NORMAL in WAL mode: a power cut may lose the last commits, never the file. Reads go through a memory map
     // of the file, shared by all connections, rather than a copy in each connection's cache. The store's own
     // thread checkpoints the log, so no commit waits for that.
-    Execute(
+    const char* setup =
         "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
-        "PRAGMA mmap_size = 1073741824; PRAGMA wal_autocheckpoint = 0;");
+        "PRAGMA mmap_size = 1073741824; PRAGMA wal_autocheckpoint = 0;";
+    // Two processes turning a new file to WAL at once would each wait for the other, so SQLite refuses one at
+    // once instead of waiting: that one tries again a moment later.
+    int rc = SQLITE_BUSY;
+    for (int attempt = 0; attempt < 250 && (rc & 0xff) == SQLITE_BUSY; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        const std::string reason = sqlite3_errmsg(db_);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StoreError("cannot set up the database " + path + ": " + reason);
+    }
 }
 
 SqliteConnection::~SqliteConnection() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace cargame::server {
 
@@ -57,9 +59,9 @@ std::string_view StatementText(Sql statement, Dialect dialect);
 
 // The schema steps, in order: step i takes the schema from version i to version i + 1.
 struct SchemaStep {
-    const char* what;
-    std::string_view sql;  // several statements, no parameters
+    std::string what;
+    std::string sql;  // several statements, no parameters
 };
-const SchemaStep* SchemaSteps(Dialect dialect, int& count);
+const std::vector<SchemaStep>& SchemaSteps(Dialect dialect);
 
 }  // namespace cargame::server

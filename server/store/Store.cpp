@@ -153,15 +153,15 @@ void Store::Migrate() {
     } else {
         version = static_cast<int>(rows.Int(0, 0));
     }
-    int count = 0;
-    const SchemaStep* steps = SchemaSteps(dialect_, count);
+    const std::vector<SchemaStep>& steps = SchemaSteps(dialect_);
+    const int count = static_cast<int>(steps.size());
     if (version > count) {
         throw StoreError("the database has schema version " + std::to_string(version) +
                          ", newer than this server knows (" + std::to_string(count) + "): run a newer cargame-server");
     }
     for (int step = version; step < count; ++step) {
-        c.Execute(steps[step].sql);
-        appliedSteps_.push_back(std::to_string(step + 1) + " (" + steps[step].what + ")");
+        c.Execute(steps[static_cast<size_t>(step)].sql);
+        appliedSteps_.push_back(std::to_string(step + 1) + " (" + steps[static_cast<size_t>(step)].what + ")");
     }
     if (version < count) c.Run(Sql::SetSchemaVersion, {int64_t{count}});
     tx.Commit();

@@ -108,7 +108,8 @@ ServerProcess::ServerProcess(const std::filesystem::path& dir, const std::vector
     std::vector<char*> argv = Argv(args);
 
     int out[2];
-    if (pipe(out) != 0) return;
+    // Close-on-exec, so that a server started at the same time by another thread does not keep this pipe open.
+    if (pipe2(out, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
