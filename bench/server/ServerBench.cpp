@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/protocol/Protocol.h"
 #include "server/store/PostgresConnection.h"
 #include "server/store/Store.h"
 
@@ -33,6 +34,7 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using cargame::server::EnvelopeText;
 using cargame::server::ImportedPlayer;
 using cargame::server::PostgresConnection;
 using cargame::server::Store;
@@ -47,15 +49,6 @@ struct Settings {
 
 double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string EnvelopeText(int64_t uid, const std::string& sign, const nlohmann::json& data) {
-    nlohmann::ordered_json envelope;
-    envelope["uid"] = uid;
-    envelope["time"] = 0;
-    envelope["sign"] = sign;
-    envelope["data"] = data;
-    return envelope.dump();
 }
 
 // The server as its own process, as it runs in production; its log goes to a file.
@@ -201,9 +194,9 @@ void Measure(const char* backend, const std::string& db, const std::filesystem::
             http.set_keep_alive(true);
             for (int i = 0; i < settings.uploadersEach; ++i) {
                 const int index = (c * settings.uploadersEach + i) % settings.players;
-                const auto answer =
-                    http.Post("/role/findByUserId", EnvelopeText(0, "", {{"userId", "bench-" + std::to_string(index)}}),
-                              "application/octet-stream");
+                const auto answer = http.Post("/role/findByUserId",
+                                              EnvelopeText(0, 0, "", {{"userId", "bench-" + std::to_string(index)}}),
+                                              "application/octet-stream");
                 if (!answer) continue;
                 const auto json = nlohmann::json::parse(answer->body, nullptr, false);
                 if (json.is_object() && json.value("code", -1) == 0) {
@@ -221,13 +214,13 @@ void Measure(const char* backend, const std::string& db, const std::filesystem::
         const auto& [uid, token] = mine[turn[static_cast<size_t>(c)]++ % mine.size()];
         return std::pair<std::string, std::string>(
             "/rank/uploadRank",
-            EnvelopeText(uid, token, {{"rankType", 1}, {"point", static_cast<int>(random() % 3000)}}));
+            EnvelopeText(uid, 0, token, {{"rankType", 1}, {"point", static_cast<int>(random() % 3000)}}));
     });
     Report(backend, "rank/uploadRank", uploads, settings.seconds);
 
     PhaseResult lists = RunPhase(server.Port(), settings, [&](int, std::mt19937_64& random) {
         const auto uid = static_cast<int64_t>(1 + random() % static_cast<uint64_t>(settings.players));
-        return std::pair<std::string, std::string>("/rank/rankList", EnvelopeText(uid, "", {{"rankType", 1}}));
+        return std::pair<std::string, std::string>("/rank/rankList", EnvelopeText(uid, 0, "", {{"rankType", 1}}));
     });
     Report(backend, "rank/rankList", lists, settings.seconds);
 }

@@ -56,6 +56,15 @@ std::string_view DefaultDesc(ResultCode code) {
     return "Refused.";
 }
 
+std::string EnvelopeText(int64_t uid, int64_t time, std::string_view sign, const nlohmann::json& data) {
+    Json envelope;
+    envelope["uid"] = uid;
+    envelope["time"] = time;
+    envelope["sign"] = sign;
+    envelope["data"] = data;
+    return envelope.dump();
+}
+
 Envelope ParseEnvelope(std::string_view body) {
     nlohmann::json parsed = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) throw Refusal{ResultCode::BadRequest, "The request is not valid JSON."};

@@ -27,6 +27,9 @@ struct Envelope {
     nlohmann::json data;
 };
 
+// An envelope as the game writes it, compact and in member order (the game, the tests and the benchmark).
+std::string EnvelopeText(int64_t uid, int64_t time, std::string_view sign, const nlohmann::json& data);
+
 // Throws Refusal (BadRequest) unless `body` is an envelope with all four members of the right types.
 Envelope ParseEnvelope(std::string_view body);
 

@@ -142,8 +142,14 @@ TEST_P(ServerProtocolTest, MalformedEnvelopesAndMembersAreRefusedWithACode) {
     StartServer();
     GameClient& client = Client();
     const Player player = Register(client, "dev-malformed", "Ann");
-    const std::string sign = "\"" + player.token + "\"";
-    const std::string uid = std::to_string(player.uid);
+    // Envelopes written by hand, so that each row can break one rule.
+    const auto anonymous = [](const std::string& data) {
+        return "{\"uid\":0,\"time\":1,\"sign\":\"\",\"data\":" + data + "}";
+    };
+    const auto withSession = [&](const std::string& data) {
+        return "{\"uid\":" + std::to_string(player.uid) + ",\"time\":1,\"sign\":\"" + player.token +
+               "\",\"data\":" + data + "}";
+    };
     struct Case {
         const char* path;
         std::string body;
@@ -152,7 +158,7 @@ TEST_P(ServerProtocolTest, MalformedEnvelopesAndMembersAreRefusedWithACode) {
     const std::vector<Case> cases = {
         {"/rank/rankList", "", 2},
         {"/rank/rankList", "nonsense", 2},
-        {"/rank/rankList", "{\"uid\":0,\"time\":1,\"sign\":\"\",\"data\":{\"rankType\":1}", 2},
+        {"/rank/rankList", anonymous("{\"rankType\":1"), 2},
         {"/rank/rankList", "[]", 2},
         {"/rank/rankList", "null", 2},
         {"/rank/rankList", "{\"uid\":\"1\",\"time\":1,\"sign\":\"\",\"data\":{\"rankType\":1}}", 2},
@@ -162,32 +168,24 @@ TEST_P(ServerProtocolTest, MalformedEnvelopesAndMembersAreRefusedWithACode) {
         {"/rank/rankList", "{\"uid\":0,\"time\":1,\"data\":{\"rankType\":1}}", 2},
         {"/rank/rankList", "{\"uid\":0,\"time\":1,\"sign\":7,\"data\":{\"rankType\":1}}", 2},
         {"/rank/rankList", "{\"uid\":0,\"time\":1,\"sign\":\"\"}", 2},
-        {"/rank/rankList", "{\"uid\":0,\"time\":1,\"sign\":\"\",\"data\":[1]}", 2},
-        {"/rank/rankList", "{\"uid\":0,\"time\":1,\"sign\":\"\",\"data\":{}}", 2},
-        {"/rank/rankList", "{\"uid\":0,\"time\":1,\"sign\":\"\",\"data\":{\"rankType\":\"1\"}}", 2},
-        {"/rank/rankList", "{\"uid\":0,\"time\":1,\"sign\":\"\",\"data\":{\"rankType\":2}}", 3},
+        {"/rank/rankList", anonymous("[1]"), 2},
+        {"/rank/rankList", anonymous("{}"), 2},
+        {"/rank/rankList", anonymous("{\"rankType\":\"1\"}"), 2},
+        {"/rank/rankList", anonymous("{\"rankType\":2}"), 3},
         {"/rank/rankList", "{\"uid\":99999999999999999999,\"time\":1,\"sign\":\"\",\"data\":{\"rankType\":1}}", 2},
-        {"/role/registry", "{\"uid\":0,\"time\":1,\"sign\":\"\",\"data\":{\"userId\":\"a\",\"face\":\"0\"}}", 2},
-        {"/role/registry", "{\"uid\":0,\"time\":1,\"sign\":\"\",\"data\":{\"userId\":5,\"nickname\":\"a\"}}", 2},
-        {"/role/findByUserId", "{\"uid\":0,\"time\":1,\"sign\":\"\",\"data\":{\"userId\":\"\"}}", 3},
-        {"/role/findByUserId", "{\"uid\":0,\"time\":1,\"sign\":\"\",\"data\":{\"userId\":\"\xff\xfe\"}}", 2},
-        {"/rank/uploadRank", "{\"uid\":" + uid + ",\"time\":1,\"sign\":" + sign + ",\"data\":{\"rankType\":1}}", 2},
-        {"/rank/uploadRank",
-         "{\"uid\":" + uid + ",\"time\":1,\"sign\":" + sign + ",\"data\":{\"rankType\":1,\"point\":\"5\"}}", 2},
-        {"/rank/uploadRank",
-         "{\"uid\":" + uid + ",\"time\":1,\"sign\":" + sign + ",\"data\":{\"rankType\":1,\"point\":2.5}}", 2},
-        {"/rank/uploadRank",
-         "{\"uid\":" + uid + ",\"time\":1,\"sign\":" + sign + ",\"data\":{\"rankType\":1,\"point\":3000000000}}", 2},
-        {"/rank/uploadRank",
-         "{\"uid\":" + uid + ",\"time\":1,\"sign\":" + sign + ",\"data\":{\"rankType\":1,\"point\":-1}}", 3},
-        {"/rank/uploadRank",
-         "{\"uid\":" + uid + ",\"time\":1,\"sign\":" + sign + ",\"data\":{\"rankType\":1,\"point\":100001}}", 3},
-        {"/rank/uploadRank",
-         "{\"uid\":" + uid + ",\"time\":1,\"sign\":" + sign + ",\"data\":{\"rankType\":3,\"point\":10}}", 3},
-        {"/role/update",
-         "{\"uid\":" + uid + ",\"time\":1,\"sign\":" + sign + ",\"data\":{\"nickname\":null,\"face\":\"0\"}}", 2},
-        {"/role/update",
-         "{\"uid\":" + uid + ",\"time\":1,\"sign\":" + sign + ",\"data\":{\"nickname\":\"Ann\",\"face\":1}}", 2},
+        {"/role/registry", anonymous("{\"userId\":\"a\",\"face\":\"0\"}"), 2},
+        {"/role/registry", anonymous("{\"userId\":5,\"nickname\":\"a\"}"), 2},
+        {"/role/findByUserId", anonymous("{\"userId\":\"\"}"), 3},
+        {"/role/findByUserId", anonymous("{\"userId\":\"\xff\xfe\"}"), 2},
+        {"/rank/uploadRank", withSession("{\"rankType\":1}"), 2},
+        {"/rank/uploadRank", withSession("{\"rankType\":1,\"point\":\"5\"}"), 2},
+        {"/rank/uploadRank", withSession("{\"rankType\":1,\"point\":2.5}"), 2},
+        {"/rank/uploadRank", withSession("{\"rankType\":1,\"point\":3000000000}"), 2},
+        {"/rank/uploadRank", withSession("{\"rankType\":1,\"point\":-1}"), 3},
+        {"/rank/uploadRank", withSession("{\"rankType\":1,\"point\":100001}"), 3},
+        {"/rank/uploadRank", withSession("{\"rankType\":3,\"point\":10}"), 3},
+        {"/role/update", withSession("{\"nickname\":null,\"face\":\"0\"}"), 2},
+        {"/role/update", withSession("{\"nickname\":\"Ann\",\"face\":1}"), 2},
     };
     for (const Case& c : cases) {
         const Answer a = client.Post(c.path, c.body);

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "server/protocol/Protocol.h"
 #include "server/store/PostgresConnection.h"
 #include "server/store/SqliteConnection.h"
 
@@ -191,12 +192,7 @@ ProgramRun RunServerProgram(const std::filesystem::path& dir, const std::vector<
 }
 
 std::string Envelope(int64_t uid, const std::string& sign, const nlohmann::json& data) {
-    nlohmann::ordered_json envelope;
-    envelope["uid"] = uid;
-    envelope["time"] = 123;
-    envelope["sign"] = sign;
-    envelope["data"] = data;
-    return envelope.dump();
+    return server::EnvelopeText(uid, 123, sign, data);
 }
 
 GameClient::GameClient(int port) : http_("127.0.0.1", port) {
