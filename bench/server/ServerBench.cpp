@@ -5,11 +5,6 @@
 //
 // PostgreSQL is measured when --pg or CARGAME_TEST_PG_URL names a cluster (scripts/pg-test-cluster bench_server
 // makes a throw-away one); each run makes and drops a database of its own there.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <httplib.h>
@@ -25,11 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include "online/server/ServerProcess.h"
 #include "server/protocol/Protocol.h"
 #include "server/store/PostgresConnection.h"
 #include "server/store/Store.h"
-
-extern char** environ;
 
 namespace {
 
@@ -38,6 +32,7 @@ using cargame::server::EnvelopeText;
 using cargame::server::ImportedPlayer;
 using cargame::server::PostgresConnection;
 using cargame::server::Store;
+using cargame::testing::ServerProcess;
 
 struct Settings {
     int players = 1'000'000;
@@ -50,45 +45,6 @@ struct Settings {
 double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-// The server as its own process, as it runs in production; its log goes to a file.
-class Server {
-public:
-    Server(const std::string& db, const std::filesystem::path& log) {
-        std::vector<std::string> args{CARGAME_SERVER_PROGRAM, "--port", "0", "--db", db};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int out[2];
-        // Close-on-exec, so that no other child keeps the pipe open.
-        if (pipe2(out, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        std::string first;
-        char c = 0;
-        while (pid_ > 0 && first.size() < 200 && read(out[0], &c, 1) == 1 && c != '\n') first += c;
-        close(out[0]);
-        const size_t colon = first.rfind(':');
-        if (first.starts_with("listening on ") && colon != std::string::npos) port_ = std::atoi(&first[colon + 1]);
-    }
-    ~Server() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    int Port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
 
 struct PhaseResult {
     std::vector<double> latencies;  // seconds
@@ -179,8 +135,9 @@ void Measure(const char* backend, const std::string& db, const std::filesystem::
     }
     std::printf("%-10s %d players imported in %.1f s\n", backend, settings.players, Since(start));
 
-    Server server(db, dir / (std::string(backend) + "-server.log"));
-    if (server.Port() <= 0) {
+    // The server as its own process, as it runs in production; its log goes to a file in `dir`.
+    ServerProcess server(dir, {"--db", db});
+    if (!server.Started()) {
         std::printf("%-10s the server did not start; see %s\n", backend, dir.c_str());
         return;
     }

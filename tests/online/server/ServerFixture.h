@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "online/server/ServerProcess.h"
+
 namespace cargame::testing {
 
 enum class Backend { Sqlite, Postgres };
@@ -41,34 +43,6 @@ private:
 
 // The same PostgreSQL URL naming another database.
 std::string PostgresUrl(const std::string& url, const std::string& database);
-
-// A running cargame-server on a free loopback port. Standard error goes to a file in the test's folder.
-class ServerProcess {
-public:
-    ServerProcess(const std::filesystem::path& dir, const std::vector<std::string>& args);
-    ~ServerProcess();
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-
-    bool Started() const { return port_ > 0; }
-    int Port() const { return port_; }
-    pid_t Pid() const { return pid_; }
-    // Sends SIGTERM and waits; the exit status, or -1 when it did not exit by itself in time.
-    int Stop();
-    std::string Log() const;
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-    std::filesystem::path logFile_;
-};
-
-// Runs cargame-server to its end (for command lines that should not serve); status and both outputs.
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-ProgramRun RunServerProgram(const std::filesystem::path& dir, const std::vector<std::string>& args);
 
 struct Answer {
     int status = 0;       // HTTP status; 0 when no answer came
