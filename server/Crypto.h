@@ -8,7 +8,7 @@ namespace cargame::server {
 // 64 lowercase hex characters.
 std::string Sha256Hex(std::string_view text);
 
-// A session token: 32 random bytes from the operating system's generator, as 64 hex characters.
+// A session token: 32 bytes from OpenSSL's cryptographic generator, as 64 hex characters.
 std::string NewSessionToken();
 
 // Compares in time that depends only on the lengths, so a wrong token reveals nothing about the right one.

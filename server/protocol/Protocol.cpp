@@ -16,8 +16,7 @@ const nlohmann::json* Member(const nlohmann::json& object, const char* member) {
 
 int64_t RequireInteger(const nlohmann::json& object, const char* member, int64_t lowest, int64_t highest) {
     const nlohmann::json* value = Member(object, member);
-    const char* expected = "a whole number";
-    if (!value || !value->is_number_integer()) throw BadMember(member, expected);
+    if (!value || !value->is_number_integer()) throw BadMember(member, "a whole number");
     if (value->is_number_unsigned()) {
         const auto number = value->get<uint64_t>();
         if (number > static_cast<uint64_t>(highest)) throw BadMember(member, "a smaller whole number");

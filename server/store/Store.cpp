@@ -42,6 +42,12 @@ std::string AccountKey(std::string_view userId) {
     return Sha256Hex(userId);
 }
 
+// A row of Sql::FindPlayer.
+PlayerRecord ReadPlayer(const SqlRows& rows) {
+    return PlayerRecord{rows.Int(0, 0), rows.Text(0, 1), rows.Text(0, 2), rows.Text(0, 3),
+                        static_cast<int32_t>(rows.Int(0, 4))};
+}
+
 void AppendRankRows(const SqlRows& rows, std::vector<RankRow>& out) {
     for (size_t i = 0; i < rows.Size(); ++i) {
         out.push_back({0, rows.Int(i, 0), rows.Text(i, 1), rows.Text(i, 2), static_cast<int32_t>(rows.Int(i, 3))});
@@ -173,8 +179,7 @@ std::optional<PlayerRecord> Store::FindPlayer(std::string_view userId) {
     ConnectionPool::Lease c = readers_->Acquire();
     const SqlRows rows = c->Run(Sql::FindPlayer, {key});
     if (rows.Empty()) return std::nullopt;
-    return PlayerRecord{rows.Int(0, 0), rows.Text(0, 1), rows.Text(0, 2), rows.Text(0, 3),
-                        static_cast<int32_t>(rows.Int(0, 4))};
+    return ReadPlayer(rows);
 }
 
 PlayerRecord Store::RegisterPlayer(std::string_view userId, std::string_view nickname, std::string_view face,
@@ -193,8 +198,7 @@ PlayerRecord Store::RegisterPlayer(std::string_view userId, std::string_view nic
     const SqlRows rows = c.Run(Sql::FindPlayer, {key});
     tx.Commit();
     if (rows.Empty()) throw StoreError("a registered account id has no player");
-    return PlayerRecord{rows.Int(0, 0), rows.Text(0, 1), rows.Text(0, 2), rows.Text(0, 3),
-                        static_cast<int32_t>(rows.Int(0, 4))};
+    return ReadPlayer(rows);
 }
 
 bool Store::UpdateProfile(int64_t uid, std::string_view nickname, std::string_view face, std::string_view userData) {
