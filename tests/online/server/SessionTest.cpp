@@ -32,6 +32,7 @@ TEST_P(ServerSessionTest, ChangesNeedTheLiveSessionOfTheSamePlayer) {
         {"no token", ann.uid, ""},
         {"another player's token", ann.uid, bob.token},
         {"a made-up token", ann.uid, std::string(64, 'a')},
+        {"SQL in the token", ann.uid, "' OR '1'='1"},
         {"the token with one character changed", ann.uid, std::string(ann.token).replace(0, 1, "x")},
         {"the token with a uid of 0", 0, ann.token},
         {"the token of a uid that does not exist", ann.uid + bob.uid + 100, ann.token},
