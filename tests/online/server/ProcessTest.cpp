@@ -109,6 +109,13 @@ TEST_P(ServerProcessTest, SigtermFinishesTheRequestInFlightThenExitsCleanly) {
     EXPECT_NE(server.Log().find("SIGTERM, finishing the requests in flight"), std::string::npos);
 }
 
+TEST_P(ServerProcessTest, SigintStopsTheServerCleanlyToo) {
+    ServerProcess& server = StartServer();
+    ASSERT_EQ(Client().Send("GET", "/health").status, 200);
+    EXPECT_EQ(server.Stop(SIGINT), 0) << server.Log();
+    EXPECT_NE(server.Log().find("SIGINT, finishing the requests in flight"), std::string::npos) << server.Log();
+}
+
 TEST_P(ServerProcessTest, HttpsWithTheGivenCertificate) {
     if (std::system("command -v openssl >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "the openssl command is missing (scripts/setup installs it); it makes the test certificate";

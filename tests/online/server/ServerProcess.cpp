@@ -90,9 +90,9 @@ ServerProcess::~ServerProcess() {
     }
 }
 
-int ServerProcess::Stop() {
+int ServerProcess::Stop(int signal) {
     if (pid_ <= 0) return -1;
-    kill(pid_, SIGTERM);
+    kill(pid_, signal);
     const int status = WaitFor(pid_, 30);
     pid_ = -1;
     return status;

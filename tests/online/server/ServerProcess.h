@@ -1,5 +1,6 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -19,8 +20,8 @@ public:
     bool Started() const { return port_ > 0; }
     int Port() const { return port_; }
     pid_t Pid() const { return pid_; }
-    // Sends SIGTERM and waits; the exit status, or -1 when it did not exit by itself in time.
-    int Stop();
+    // Sends the signal and waits; the exit status, or -1 when it did not exit by itself in time.
+    int Stop(int signal = SIGTERM);
     std::string Log() const;
 
 private:
