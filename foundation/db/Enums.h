@@ -398,11 +398,45 @@ enum class NetType : std::int32_t { CARGAME_NET_TYPES(ENGINE_ENUMERATOR) };
     X(SAVE_RESET, 180)                    \
     X(LOTTERY_READY, 181)                 \
     X(RACES_TO_LOTTERY, 182)              \
-    X(TAP_TO_CONTINUE, 183)
+    X(TAP_TO_CONTINUE, 183)               \
+    X(PAUSED, 184)                        \
+    X(RESUME, 185)                        \
+    X(SETTINGS, 186)                      \
+    X(LEAVE_RACE, 187)                    \
+    X(LEAVE_RACE_TITLE, 188)              \
+    X(LEAVE_RACE_TEXT, 189)               \
+    X(LEAVE, 190)                         \
+    X(STAY, 191)                          \
+    X(PAUSE_HINT, 192)                    \
+    X(MUSIC_VOLUME, 193)                  \
+    X(EFFECTS_VOLUME, 194)                \
+    X(DISPLAY_MODE, 195)                  \
+    X(WINDOWED, 196)                      \
+    X(FULLSCREEN, 197)                    \
+    X(LANGUAGE, 198)                      \
+    X(LANGUAGE_ENGLISH, 199)              \
+    X(LANGUAGE_CHINESE, 200)              \
+    X(SHOW_FPS, 201)                      \
+    X(SETTING_ON, 202)                    \
+    X(SETTING_OFF, 203)                   \
+    X(KEY_SWITCH, 204)                    \
+    X(KEY_BOOST, 205)                     \
+    X(PRESS_A_KEY, 206)                   \
+    X(RESET_KEYS, 207)                    \
+    X(QUIT_GAME, 208)                     \
+    X(QUIT_TITLE, 209)                    \
+    X(QUIT_TEXT, 210)                     \
+    X(QUIT, 211)                          \
+    X(FPS_COUNTER, 212)                   \
+    X(TEAM_NAME, 213)                     \
+    X(TEAM_ROLE, 214)                     \
+    X(TEAM_TOOLS, 215)                    \
+    X(TEAM_TYPE, 216)                     \
+    X(TEAM_THANKS, 217)
 enum class STR : std::int32_t { CARGAME_STR_KEYS(ENGINE_ENUMERATOR) };
 
 // Number of string keys; the string table has one entry per key.
-inline constexpr int kStrCount = 184;
+inline constexpr int kStrCount = 218;
 
 }  // namespace cargame
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <string>
 
 #include "engine/assets/Resources.h"
 #include "engine/os/TempFolder.h"
@@ -27,9 +28,11 @@ constexpr const char* kFile = "AssetsBundle/Data.json";
 TEST(GameDBContent, RealDatabaseLoadsWithEveryList) {
     const std::shared_ptr<GameDB> db = LoadRealGameDB();
     ASSERT_NE(db, nullptr);
-    EXPECT_EQ(db->strTable.size(), 184u);
-    EXPECT_EQ(db->StrTableOf(LanguageType::English).size(), 184u);
-    EXPECT_EQ(db->StrTableOf(LanguageType::Chinese).size(), 184u);
+    // One text per string key, in both languages.
+    const auto keys = static_cast<size_t>(kStrCount);
+    EXPECT_EQ(db->strTable.size(), keys);
+    EXPECT_EQ(db->StrTableOf(LanguageType::English).size(), keys);
+    EXPECT_EQ(db->StrTableOf(LanguageType::Chinese).size(), keys);
     EXPECT_GE(db->DBGameConsts.size(), 1u);
     EXPECT_EQ(db->DBCurrencys.size(), 5u);
     EXPECT_EQ(db->DBChests.size(), 7u);
@@ -124,8 +127,14 @@ TEST(GameDBContent, TextsAreFilledAndTheirPlaceholdersMatchAcrossLanguages) {
 struct BrokenCase {
     const char* name;
     std::function<void(engine::Json&)> breakIt;
-    const char* message;  // the part of the error that names the list, row and field
+    std::string message;  // the part of the error that names the list, row and field
 };
+
+// "<table>: <n> entries, expected <one per key>".
+std::string TableSizeMessage(const char* table, int entries) {
+    return std::string("strTable.") + table + ": " + std::to_string(entries) + " entries, expected " +
+           std::to_string(kStrCount);
+}
 
 void PrintTo(const BrokenCase& c, std::ostream* out) {
     *out << c.name;
@@ -156,10 +165,10 @@ const BrokenCase kBrokenCases[] = {
      "DBCarUpgrades[4]: field 'level': duplicate key 2 (first at row 1)"},
     {"DuplicateMission", [](engine::Json& j) { j["DBMissions"][3]["id"] = 1; },
      "DBMissions[3]: field 'id': duplicate key 1 (first at row 0)"},
-    {"StringTableTooShort", [](engine::Json& j) { j["strTable"]["Chinese"].erase(183); },
-     "strTable.Chinese: 183 entries, expected 184"},
+    {"StringTableTooShort", [](engine::Json& j) { j["strTable"]["Chinese"].erase(kStrCount - 1); },
+     TableSizeMessage("Chinese", kStrCount - 1)},
     {"StringTableTooLong", [](engine::Json& j) { j["strTable"]["English"].push_back("extra"); },
-     "strTable.English: 185 entries, expected 184"},
+     TableSizeMessage("English", kStrCount + 1)},
     {"StringTableLanguageMissing", [](engine::Json& j) { j["strTable"].erase("English"); },
      "strTable: missing the English table"},
     {"StringTableNotText", [](engine::Json& j) { j["strTable"]["English"][68] = 7; },

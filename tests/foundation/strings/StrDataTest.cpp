@@ -104,11 +104,34 @@ TEST_F(StrDataTest, LooksUpTheTextOfTheSelectedLanguageByKeyValue) {
         StrData::init(db);
         const std::vector<std::string>& table = RealDB().StrTableOf(language);
         EXPECT_EQ(StrData::GetStr(STR::CHEST_LEGENDAY), table[68]);
-        EXPECT_EQ(StrData::GetStr(STR::TAP_TO_CONTINUE), table.back());
+        // The last key has the table's last text, whichever key that is.
+        EXPECT_EQ(StrData::GetStr(static_cast<STR>(kStrCount - 1)), table.back());
         EXPECT_EQ(StrData::GetStr(STR::CURRENCY_COIN), table[1]);
         EXPECT_EQ(StrData::Count(), kStrCount);
     }
     EXPECT_NE(RealDB().StrTableOf(LanguageType::English)[68], RealDB().StrTableOf(LanguageType::Chinese)[68]);
+}
+
+TEST_F(StrDataTest, ALanguageSelectedWhileRunningSwitchesEveryTextAndTellsTheScreensOnce) {
+    GameDB db = RealDB();
+    StrData::init(db);
+    ASSERT_EQ(StrData::language(), LanguageType::English);
+    int told = 0;
+    const auto handle = StrData::onLanguageChanged.Add([&] {
+        ++told;
+        EXPECT_EQ(StrData::GetStr(STR::BACK),
+                  RealDB().StrTableOf(LanguageType::Chinese)[static_cast<size_t>(STR::BACK)])
+            << "the screens hear of it once the new texts are in";
+    });
+    StrData::SelectLanguage(db, LanguageType::Chinese);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(StrData::language(), LanguageType::Chinese);
+    EXPECT_EQ(db.language(), LanguageType::Chinese);
+    StrData::SelectLanguage(db, LanguageType::Chinese);
+    EXPECT_EQ(told, 1) << "the language already shown is no change";
+    StrData::onLanguageChanged.Remove(handle);
+    StrData::SelectLanguage(db, LanguageType::English);
+    EXPECT_EQ(StrData::GetStr(STR::BACK), RealDB().StrTableOf(LanguageType::English)[static_cast<size_t>(STR::BACK)]);
 }
 
 TEST_F(StrDataTest, FillsANumberIntoTheNextRankText) {
