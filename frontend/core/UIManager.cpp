@@ -50,6 +50,9 @@ UIManager::UIManager()
           {UIConst::POPUP_SPACE, "PopupSpace"},
           {UIConst::POPUP_TEAM, "PopupTeam"},
           {UIConst::ITEM_TOP_BAR, "ItemTopBar"},
+          {UIConst::POPUP_PAUSE, "PopupPause"},
+          {UIConst::POPUP_SETTINGS, "PopupSettings"},
+          {UIConst::POPUP_CONFIRM, "PopupConfirm"},
       } {}
 
 UIManager* UIManager::Instance() {

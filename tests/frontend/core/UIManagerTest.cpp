@@ -13,25 +13,17 @@ using UIManagerTest = ScreensTest;
 
 TEST_F(UIManagerTest, TheRegistryListsEveryScreenInItsOrder) {
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Panel_Main", "PanelMain"},
-        {"Panel_Garage", "PanelGarage"},
-        {"Panel_Loading", "PanelLoading"},
-        {"Panel_Game", "PanelGame"},
-        {"Panel_Rank", "PanelRank"},
-        {"Panel_Shop", "PanelShop"},
-        {"Panel_Mission", "PanelMission"},
-        {"Panel_Splash", "PanelSplash"},
-        {"Popup_ChestShow", "PopupChestShow"},
-        {"Popup_Finish", "PopupFinish"},
-        {"Popup_Message", "PopupMessage"},
-        {"Popup_QuickOpenChest", "PopupQuickOpenChest"},
-        {"Popup_Search", "PopupSearch"},
-        {"Popup_Lottery", "PopupLottery"},
-        {"Popup_Get_Item", "PopupGetItem"},
-        {"Popup_SignReward", "PopupSignReward"},
-        {"Popup_Space", "PopupSpace"},
-        {"Popup_Team", "PopupTeam"},
-        {"Item_TopBar", "ItemTopBar"},
+        {"Panel_Main", "PanelMain"},           {"Panel_Garage", "PanelGarage"},
+        {"Panel_Loading", "PanelLoading"},     {"Panel_Game", "PanelGame"},
+        {"Panel_Rank", "PanelRank"},           {"Panel_Shop", "PanelShop"},
+        {"Panel_Mission", "PanelMission"},     {"Panel_Splash", "PanelSplash"},
+        {"Popup_ChestShow", "PopupChestShow"}, {"Popup_Finish", "PopupFinish"},
+        {"Popup_Message", "PopupMessage"},     {"Popup_QuickOpenChest", "PopupQuickOpenChest"},
+        {"Popup_Search", "PopupSearch"},       {"Popup_Lottery", "PopupLottery"},
+        {"Popup_Get_Item", "PopupGetItem"},    {"Popup_SignReward", "PopupSignReward"},
+        {"Popup_Space", "PopupSpace"},         {"Popup_Team", "PopupTeam"},
+        {"Item_TopBar", "ItemTopBar"},         {"Popup_Pause", "PopupPause"},
+        {"Popup_Settings", "PopupSettings"},   {"Popup_Confirm", "PopupConfirm"},
     };
     EXPECT_EQ(manager->screenMap(), expected);
     EXPECT_EQ(manager->GetScreenName(UIConst::POPUP_GET_ITEM), "PopupGetItem");
