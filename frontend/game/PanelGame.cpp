@@ -10,7 +10,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -481,12 +483,18 @@ void PanelGame::ClosePopups() {
     }
 }
 
+bool PanelGame::ScriptDrives() {
+    const engine::World* world = engine::World::Current();
+    const auto* runner = world ? world->FindSystem<engine::ScriptRunner>() : nullptr;
+    return runner && runner->running();
+}
+
 void PanelGame::OnApplicationFocus(bool focused) {
-    if (!focused) Pause();
+    if (!focused && !ScriptDrives()) Pause();
 }
 
 void PanelGame::OnApplicationPause(bool pausedByWindow) {
-    if (pausedByWindow) Pause();
+    if (pausedByWindow && !ScriptDrives()) Pause();
 }
 
 }  // namespace cargame

@@ -90,6 +90,8 @@ public:
     bool frozen() const { return frozen_; }
     // Back and the pause popup's Leave race: the question first. Stay returns to where it was asked from.
     void AskLeave();
+    // A window that loses focus or is minimised pauses, but not while a script plays the session (--script):
+    // the script is the player, and other windows on its display must not change its run.
     void OnApplicationFocus(bool focused) override;
     void OnApplicationPause(bool pausedByWindow) override;
     void OnButtonAerialTrickDown();
@@ -119,6 +121,7 @@ private:
     void ReleaseInputs();
     RaceKeys::CarView ViewOfCar() const;
     void SetGuideTexts();
+    static bool ScriptDrives();
     void Freeze(bool frozen);
     void OpenSettings();
     // Closes the pause popup and the question if they show.

@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/script/Script.h"
+#include "engine/script/ScriptRunner.h"
 #include "foundation/boot/MyGame.h"
 #include "foundation/settings/GameSettings.h"
 #include "foundation/state/GameData.h"
@@ -156,6 +158,25 @@ TEST_F(PauseTest, TheWindowLosingFocusOrBeingMinimisedPausesTheRace) {
         Click(FindOnCanvas(kResume));
         ExpectRacing();
     }
+}
+
+TEST_F(PauseTest, AScriptedSessionIsNotPausedByOtherWindowsTakingTheFocus) {
+    std::string error;
+    auto script = engine::ParseScript("frames 600\n", "session.txt", engine::ScriptCommands::Standard(), error);
+    ASSERT_TRUE(script) << error;
+    engine::ScriptRunner& runner = world.GetSystem<engine::ScriptRunner>();
+    runner.Start(std::move(*script));
+    Step();
+    ASSERT_TRUE(runner.running());
+    world.SetFocused(false);
+    world.SetPaused(true);
+    Step();
+    EXPECT_FALSE(ShownOnCanvas(kPause));
+    ExpectRacing();
+    // The script still pauses with Esc, as a player does.
+    Tap(KeyCode::Escape);
+    EXPECT_TRUE(ShownOnCanvas(kPause));
+    runner.Abort("done");
 }
 
 TEST_F(PauseTest, NeitherTheGuideNorAFinishedRaceNorAnotherPageCanBePaused) {
