@@ -11,7 +11,7 @@ namespace cargame {
 
 namespace {
 
-// The store is looked up on every use: it is rebuilt when the data folder changes.
+// The store of the data folder in use (it is rebuilt when the folder changes, so it is never kept).
 engine::Preferences& Prefs() {
     return engine::Preferences::Default();
 }
@@ -32,83 +32,62 @@ std::optional<E> ReadName(const char* key) {
     return name.empty() ? std::nullopt : engine::EnumFromName<E>(name);
 }
 
+template <class E>
+void WriteName(const char* key, E value, E none) {
+    if (value == none) {
+        Prefs().DeleteKey(key);
+    } else {
+        Prefs().SetString(key, std::string(engine::EnumToName(value)));
+    }
+}
+
 }  // namespace
 
-GameSettings::GameSettings(LanguageType firstLanguage) : firstLanguage_(firstLanguage) {}
-
-float GameSettings::musicVolume() const {
-    return ReadVolume(kMusicVolumeKey, kDefaultMusicVolume);
-}
+GameSettings::GameSettings(LanguageType firstLanguage)
+    : musicVolume_(ReadVolume(kMusicVolumeKey, kDefaultMusicVolume)),
+      effectsVolume_(ReadVolume(kEffectsVolumeKey, kDefaultEffectsVolume)),
+      fullscreen_(Prefs().GetInt(kFullscreenKey, 0) != 0),
+      language_(ReadName<LanguageType>(kLanguageKey).value_or(firstLanguage)),
+      showFps_(Prefs().GetInt(kShowFpsKey, 0) != 0),
+      switchKey_(ReadName<engine::KeyCode>(kSwitchKeyKey).value_or(engine::KeyCode::None)),
+      boostKey_(ReadName<engine::KeyCode>(kBoostKeyKey).value_or(engine::KeyCode::None)) {}
 
 void GameSettings::SetMusicVolume(float volume) {
-    Store(SettingsTopic::Volumes, kMusicVolumeKey, OnSteps(volume));
-}
-
-float GameSettings::effectsVolume() const {
-    return ReadVolume(kEffectsVolumeKey, kDefaultEffectsVolume);
+    musicVolume_ = OnSteps(volume);
+    Prefs().SetFloat(kMusicVolumeKey, musicVolume_);
+    Saved(SettingsTopic::Volumes);
 }
 
 void GameSettings::SetEffectsVolume(float volume) {
-    Store(SettingsTopic::Volumes, kEffectsVolumeKey, OnSteps(volume));
-}
-
-bool GameSettings::fullscreen() const {
-    return Prefs().GetInt(kFullscreenKey, 0) != 0;
+    effectsVolume_ = OnSteps(volume);
+    Prefs().SetFloat(kEffectsVolumeKey, effectsVolume_);
+    Saved(SettingsTopic::Volumes);
 }
 
 void GameSettings::SetFullscreen(bool fullscreen) {
-    Store(SettingsTopic::Fullscreen, kFullscreenKey, fullscreen ? 1 : 0);
-}
-
-LanguageType GameSettings::language() const {
-    return ReadName<LanguageType>(kLanguageKey).value_or(firstLanguage_);
+    fullscreen_ = fullscreen;
+    Prefs().SetInt(kFullscreenKey, fullscreen ? 1 : 0);
+    Saved(SettingsTopic::Fullscreen);
 }
 
 void GameSettings::SetLanguage(LanguageType language) {
-    Store(SettingsTopic::Language, kLanguageKey, std::string(engine::EnumToName(language)));
-}
-
-bool GameSettings::showFps() const {
-    return Prefs().GetInt(kShowFpsKey, 0) != 0;
+    language_ = language;
+    Prefs().SetString(kLanguageKey, std::string(engine::EnumToName(language)));
+    Saved(SettingsTopic::Language);
 }
 
 void GameSettings::SetShowFps(bool show) {
-    Store(SettingsTopic::ShowFps, kShowFpsKey, show ? 1 : 0);
-}
-
-const char* GameSettings::KeyOf(RaceAction action) {
-    return action == RaceAction::Switch ? kSwitchKeyKey : kBoostKeyKey;
-}
-
-engine::KeyCode GameSettings::key(RaceAction action) const {
-    return ReadName<engine::KeyCode>(KeyOf(action)).value_or(engine::KeyCode::None);
+    showFps_ = show;
+    Prefs().SetInt(kShowFpsKey, show ? 1 : 0);
+    Saved(SettingsTopic::ShowFps);
 }
 
 void GameSettings::SetKeys(engine::KeyCode switchKey, engine::KeyCode boostKey) {
-    for (const auto& [action, bound] :
-         {std::pair{RaceAction::Switch, switchKey}, std::pair{RaceAction::Boost, boostKey}}) {
-        if (bound == engine::KeyCode::None) {
-            Prefs().DeleteKey(KeyOf(action));
-        } else {
-            Prefs().SetString(KeyOf(action), std::string(engine::EnumToName(bound)));
-        }
-    }
+    switchKey_ = switchKey;
+    boostKey_ = boostKey;
+    WriteName(kSwitchKeyKey, switchKey, engine::KeyCode::None);
+    WriteName(kBoostKeyKey, boostKey, engine::KeyCode::None);
     Saved(SettingsTopic::Keys);
-}
-
-void GameSettings::Store(SettingsTopic topic, const std::string& key, float value) {
-    Prefs().SetFloat(key, value);
-    Saved(topic);
-}
-
-void GameSettings::Store(SettingsTopic topic, const std::string& key, int value) {
-    Prefs().SetInt(key, value);
-    Saved(topic);
-}
-
-void GameSettings::Store(SettingsTopic topic, const std::string& key, const std::string& value) {
-    Prefs().SetString(key, value);
-    Saved(topic);
 }
 
 void GameSettings::Saved(SettingsTopic topic) {

@@ -18,7 +18,8 @@ enum class SettingsTopic { Volumes, Fullscreen, Language, ShowFps, Keys };
 // engine/os/Preferences.h) so that they hold from one run to the next. Every setter stores at once and raises
 // onChanged with what it touched; the composition root applies volumes, window and language from there.
 //
-// A value the store lacks, or holds in a form it cannot read, reads as its default.
+// The values are read from the store once, when the settings are made, and kept: the race reads the keys every
+// frame. A value the store lacks, or holds in a form it cannot read, reads as its default.
 class GameSettings {
 public:
     static constexpr float kDefaultMusicVolume = 0.6f;
@@ -42,35 +43,37 @@ public:
     explicit GameSettings(LanguageType firstLanguage = LanguageType::English);
 
     // 0..1, kept on the steps.
-    float musicVolume() const;
+    float musicVolume() const { return musicVolume_; }
     void SetMusicVolume(float volume);
-    float effectsVolume() const;
+    float effectsVolume() const { return effectsVolume_; }
     void SetEffectsVolume(float volume);
 
-    bool fullscreen() const;
+    bool fullscreen() const { return fullscreen_; }
     void SetFullscreen(bool fullscreen);
 
-    LanguageType language() const;
+    LanguageType language() const { return language_; }
     void SetLanguage(LanguageType language);
 
-    bool showFps() const;
+    bool showFps() const { return showFps_; }
     void SetShowFps(bool show);
 
     // The keyboard key the player gave the action; KeyCode::None while it keeps its own keys. Both are set at
     // once, so a key moved from one action to the other is one change.
-    engine::KeyCode key(RaceAction action) const;
+    engine::KeyCode key(RaceAction action) const { return action == RaceAction::Switch ? switchKey_ : boostKey_; }
     void SetKeys(engine::KeyCode switchKey, engine::KeyCode boostKey);
 
     ListenerList<SettingsTopic> onChanged;
 
 private:
-    static const char* KeyOf(RaceAction action);
-    void Store(SettingsTopic topic, const std::string& key, float value);
-    void Store(SettingsTopic topic, const std::string& key, int value);
-    void Store(SettingsTopic topic, const std::string& key, const std::string& value);
     void Saved(SettingsTopic topic);
 
-    LanguageType firstLanguage_;
+    float musicVolume_ = kDefaultMusicVolume;
+    float effectsVolume_ = kDefaultEffectsVolume;
+    bool fullscreen_ = false;
+    LanguageType language_;
+    bool showFps_ = false;
+    engine::KeyCode switchKey_ = engine::KeyCode::None;
+    engine::KeyCode boostKey_ = engine::KeyCode::None;
 };
 
 }  // namespace cargame

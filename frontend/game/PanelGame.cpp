@@ -50,8 +50,9 @@ void SetText(Text* text, const std::string& value) {
     if (text) text->SetText(value);
 }
 
+// The screen manager while it lives; null once the run is over (a race left by quitting from the pause).
 UIManager* Screens() {
-    return UIManager::Instance();
+    return MyGame::uiManager.get();
 }
 
 void SetShown(GameObject* go, bool shown) {

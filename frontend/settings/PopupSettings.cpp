@@ -51,7 +51,7 @@ Button* ButtonAt(GameObject* item, std::string_view path) {
     return UIUtils::getComponent<Button>(item, path);
 }
 
-void OnClick(Button* button, std::function<void()> action) {
+void OnClickWithSound(Button* button, std::function<void()> action) {
     if (!button) return;
     button->onClick.AddListener([action = std::move(action)] {
         if (MyGame::soundManager) MyGame::soundManager->playButtonDefault();
@@ -112,6 +112,13 @@ void PopupSettings::Init(GameObject* item) {
         if (PopupSettings* popup = self.get()) popup->Refresh();
     });
 
+    // Any other control ends a key pick that is waiting.
+    const auto OnClick = [this](Button* button, std::function<void()> action) {
+        OnClickWithSound(button, [this, action = std::move(action)] {
+            picking_.reset();
+            action();
+        });
+    };
     OnClick(music.minus, [this] { StepVolume(Volume::Music, -1); });
     OnClick(music.plus, [this] { StepVolume(Volume::Music, 1); });
     OnClick(effects.minus, [this] { StepVolume(Volume::Effects, -1); });
@@ -200,20 +207,19 @@ void PopupSettings::ChooseShowFps(bool show) {
 
 void PopupSettings::StartKeyPick(RaceAction action) {
     picking_ = action;
+    // The key that pressed the button (Enter on a focused one) is not the answer.
     pickFrame_ = engine::Time::frameCount();
     Refresh();
 }
 
 void PopupSettings::ResetKeys() {
-    picking_.reset();
     if (GameSettings* settings = Settings()) settings->SetKeys(KeyCode::None, KeyCode::None);
     Refresh();
 }
 
 void PopupSettings::AskQuit() {
-    UIManager* ui = UIManager::Instance();
+    UIManager* ui = MyGame::uiManager.get();
     if (!ui) return;
-    picking_.reset();
     Refresh();
     PopupConfirm::Data question;
     question.title = STR::QUIT_TITLE;
@@ -232,7 +238,6 @@ void PopupSettings::Close() {
 }
 
 void PopupSettings::PickKey() {
-    // The key that pressed the button (Enter on a focused one) is not the answer.
     if (engine::Time::frameCount() == pickFrame_) return;
     if (BackKey::Take(*gameObject(), BackKey::kCloseKeys)) {
         picking_.reset();

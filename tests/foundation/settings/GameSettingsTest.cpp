@@ -61,8 +61,12 @@ TEST_F(GameSettingsTest, EverySetterStoresAtOnceAndSaysWhatItTouched) {
     EXPECT_EQ(disk.GetString(GameSettings::kSwitchKeyKey), "J");
     EXPECT_FALSE(disk.HasKey(GameSettings::kBoostKeyKey)) << "a default key is not stored";
 
-    // A later language wins over the first start's.
-    EXPECT_EQ(GameSettings(LanguageType::English).language(), LanguageType::Chinese);
+    // The next run reads them back; a language once picked wins over the first start's.
+    const GameSettings next(LanguageType::English);
+    EXPECT_FLOAT_EQ(next.musicVolume(), 0.3f);
+    EXPECT_TRUE(next.fullscreen());
+    EXPECT_EQ(next.language(), LanguageType::Chinese);
+    EXPECT_EQ(next.key(RaceAction::Switch), KeyCode::J);
 }
 
 TEST_F(GameSettingsTest, VolumesStayOnTheStepsBetweenSilenceAndFull) {
