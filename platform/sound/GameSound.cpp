@@ -82,10 +82,6 @@ void GameSound::PlayMusic(const std::string& path) {
     source->Play();
 }
 
-void GameSound::StopMusic() {
-    if (engine::AudioSource* source = instance ? instance->music_.get() : nullptr) source->Stop();
-}
-
 void GameSound::Awake() {
     // Every scene may carry a player; the first one lives on and later ones leave with their scene.
     if (instance && instance != this) {

@@ -56,7 +56,6 @@ public:
     // Loops the clip "Sounds/" + path on the music source (a child "Music" of the player, mixer group Music,
     // heard under the pause menu too). The clip that plays already carries on; nothing without a player.
     static void PlayMusic(const std::string& path);
-    static void StopMusic();
     engine::AudioSource* musicSource() const { return music_.get(); }
 
     void Awake() override;
