@@ -17,10 +17,12 @@
 #include "engine/core/Random.h"
 #include "engine/assets/Resources.h"
 #include "engine/os/DataDir.h"
+#include "engine/render/Camera.h"
 #include "foundation/boot/GameConstData.h"
 #include "foundation/boot/GameDebug.h"
 #include "foundation/boot/MySceneManager.h"
 #include "foundation/db/GameDB.h"
+#include "foundation/settings/GameSettings.h"
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StrData.h"
 #include "foundation/strings/StringUtils.h"
@@ -62,6 +64,7 @@ namespace {
 // Owns the services for the run; the registry's fields point into it.
 struct Services {
     std::shared_ptr<cargame::GameDB> db;
+    std::unique_ptr<GameSettings> settings;
     std::unique_ptr<GameConstData> consts;
     std::unique_ptr<GameData> data;
     std::unique_ptr<CurrencyData> currencys;
@@ -166,6 +169,32 @@ void WireNotifications() {
     LocalNotificationManager::SetChestTimers(std::move(timers));
 }
 
+// The player's settings reach the sound, the window and the texts: the volumes at start (the language was chosen
+// with the database and the window opened in its mode), then each setting when it is changed.
+void ApplySettingsFromNowOn(GameSettings& settings) {
+    const auto applyVolumes = [&settings] {
+        if (SoundManager* sound = MyGame::soundManager)
+            sound->SetVolumes(settings.musicVolume(), settings.effectsVolume());
+    };
+    applyVolumes();
+    settings.onChanged.Add([&settings, applyVolumes](SettingsTopic topic) {
+        switch (topic) {
+            case SettingsTopic::Volumes:
+                applyVolumes();
+                break;
+            case SettingsTopic::Fullscreen:
+                engine::Screen::SetFullScreen(settings.fullscreen());
+                break;
+            case SettingsTopic::Language:
+                if (MyGame::GameDB) StrData::SelectLanguage(*MyGame::GameDB, settings.language());
+                break;
+            case SettingsTopic::ShowFps:
+            case SettingsTopic::Keys:
+                break;  // read where they are used
+        }
+    });
+}
+
 // The player hears once, at start, that saved records could not be read and start afresh.
 void TellDamagedRecords(UIManager& screens, GameData& data) {
     if (data.DamagedRecords().empty() || !screens.popupMessage()) return;
@@ -191,7 +220,10 @@ bool MyGame::Create() {
         Log::Error("the game database (AssetsBundle/Data) is missing");
         return false;
     }
-    s->db->SelectLanguage(debug.LANGUAGE);
+    // The developer switch names the language of a first start; the player's choice wins over it, and a
+    // --debug LANGUAGE=... of the command line wins over both for that run.
+    s->settings = std::make_unique<GameSettings>(debug.LANGUAGE);
+    s->db->SelectLanguage(GameDebug::IsOverridden("LANGUAGE") ? debug.LANGUAGE : s->settings->language());
     const cargame::GameDB& db = *s->db;
     s->consts = std::make_unique<GameConstData>(&db);
     if (!s->consts->GetData()) {
@@ -255,10 +287,12 @@ bool MyGame::Create() {
     playerNames = s->playerNames.get();
     signReward = s->signReward.get();
     roadChunks = s->roadChunks.get();
+    MyGame::settings = s->settings.get();
     Owned() = std::move(s);
     // The strings come before the screens, so the first texts they show (the notice about damaged saves among
     // them) are the player's words and not the table's keys.
     StrData::init(*GameDB);
+    ApplySettingsFromNowOn(*MyGame::settings);
     if (UIManager* screens = uiManager.get()) {
         screens->init();
         TellDamagedRecords(*screens, *MyGame::data);
@@ -288,6 +322,7 @@ void MyGame::Release() {
     missions = nullptr;
     signReward = nullptr;
     roadChunks = nullptr;
+    settings = nullptr;
     // Services that listen to others go before what they listen to.
     if (auto& s = Owned()) {
         if (TimerManager* timer = s->timer.get()) timer->RemoveOnUpdate(s->dayCheck);
@@ -305,6 +340,7 @@ void MyGame::Release() {
         s->ranks.reset();
         s->currencys.reset();
         s->data.reset();
+        s->settings.reset();
     }
     Owned().reset();
 }
@@ -319,6 +355,7 @@ void MyGame::Awake() {
     AnalyticsManager::SetSceneProvider([] { return MySceneManager::GetCurrentScene(); });
     if (TimerManager::Instance) TimerManager::Instance->Init();
     StartCoroutine(SaveAtEndOfFrames());
+    if (soundManager) soundManager->PlayMusic();
     if (UIManager* screens = uiManager.get()) screens->ShowPanel(UIConst::PANEL_SPLASH);
     if (ModelShowManager* showroom = ModelShowManager::Instance)
         showroom->MoveCamera(ModelShowCamera::DIRECTION::Left);

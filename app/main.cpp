@@ -29,6 +29,7 @@
 #include "foundation/boot/GameDebug.h"
 #include "foundation/boot/MyGame.h"
 #include "foundation/db/GameDBCheck.h"
+#include "foundation/settings/GameSettings.h"
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StrData.h"
 #include "frontend/core/UIPathsCheck.h"
@@ -254,14 +255,15 @@ int InteractiveMode(World& world, Application& app, const CommandLine& cmd, Wind
     return status;
 }
 
-// --size, --fullscreen: the window, with sound; without a device the silent back end stays.
+// --size, --fullscreen: the window, with sound; without a device the silent back end stays. The player's full-screen
+// setting opens it full screen too; --fullscreen wins over a windowed setting for the run.
 std::unique_ptr<Window> OpenWindow(World& world, const CommandLine& cmd) {
     WindowOptions windowOptions;
     windowOptions.width = cmd.width;
     windowOptions.height = cmd.height;
     windowOptions.minWidth = std::min(cmd.width, cargame::kMinWindowWidth);
     windowOptions.minHeight = std::min(cmd.height, cargame::kMinWindowHeight);
-    windowOptions.fullscreen = cmd.fullscreen;
+    windowOptions.fullscreen = cmd.fullscreen || cargame::GameSettings().fullscreen();
     std::string error;
     std::unique_ptr<Window> window = Window::Create(windowOptions, error);
     if (!window) {

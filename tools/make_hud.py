@@ -37,7 +37,12 @@ back = node("Buttons", FULL, None, [
                [image("Button", "#2b3a67e6", True, imageType="Sliced"), {"type": "Button"}], [
         node("Icon", at([0, 0.5], [0, 0.5], [14, 2], [34, 34]), [image("hud_back")]),
         reach(node("Text", rect([0, 0], [1, 1], [0.5, 0.5], [22, 2], [-56, 0]), [text("Back", 24)])),
-    ]))])
+    ])),
+    reach(node("Button_Pause", at([0, 1], [0, 1], [188, -20], [58, 58]),
+               [image("Button", "#2b3a67e6", True, imageType="Sliced"), {"type": "Button"}], [
+        node("Icon", at([0.5, 0.5], [0.5, 0.5], [0, 0], [34, 34]), [image("hud_pause")]),
+    ])),
+])
 
 # ---- speed
 speed = node("Speed", at([0.5, 0], [0.5, 0], [0, 22], [230, 86]),

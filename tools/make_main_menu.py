@@ -354,9 +354,16 @@ racing_count = screen(node("Item_Racing_Count", at(TOP_LEFT, [0, 1], [12, -112],
     reach(label("Text_Info", inset(44, 0, 10, 0), "1/3", 20, "#ffffff", "MiddleLeft")),
 ]), "ItemBase")
 
+# The settings, under the currencies.
+settings = reach(node("Button_Settings", at(TOP_RIGHT, [1, 1], [-12, -74], [64, 64]),
+                      [sliced("Button", "#2b3a67", True), {"type": "Button"}], [
+    node("Icon", centred([0, 0], [42, 42]), [image("icon_settings", preserveAspect=True)]),
+]))
+
 functions = reach(group("Functions", [
     racing_count,
     lock,
+    settings,
     tile("Button_Rank", TOP_RIGHT, [1, 1], [-12, -262], "#f5b82e", "icon_rank"),
     tile("Button_Garage", TOP_RIGHT, [1, 1], [-12, -364], GREEN, "icon_garage"),
     play,

@@ -233,7 +233,7 @@ def team():
         node("Ribbon", rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 10]), [image("White", ORANGE)]),
         reach(node("Text_Title", rect([0, 1], [1, 1], [0.5, 1], [0, -30], [0, 50]), [text("Team", 34, NAVY)])),
         node("Icon", centred([0, 116], [72, 72]), [image("icon_team", BLUE, preserveAspect=True)]),
-    ] + [label(n, centred([0, y], [560, 56 if "\n" in v else 36]), v, s, c, bold=b)
+    ] + [reach(label(n, centred([0, y], [560, 56 if "\n" in v else 36]), v, s, c, bold=b))
          for (n, v, s, c, b), y in zip(lines, ys)] + [
         ok_button("Button_Accept", [0, 26]),
     ]))

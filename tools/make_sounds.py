@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Synthesises the game's sound effects into assets/Sounds/.
 
-One short clip per sound id of the game (the file name is the id's name, e.g. Nitro.wav) plus the two engine loops
-of the race cars (CarMotor.wav, CarIdle.wav). Everything is made from sine waves, filtered noise and envelopes, with
-a fixed noise seed, so running the script again gives the same files byte for byte.
+One short clip per sound id of the game (the file name is the id's name, e.g. Nitro.wav), the two engine loops
+of the race cars (CarMotor.wav, CarIdle.wav) and the music (Music.wav, an upbeat loop of eight bars that the game
+plays for the whole run). Everything is made from sine waves, filtered noise and envelopes, with a fixed noise
+seed, so running the script again gives the same files byte for byte.
 
-Format: mono, 22050 Hz, 16-bit PCM WAV; every clip but the countdown is under a second.
+Format: mono, 22050 Hz, 16-bit PCM WAV; every clip but the countdown and the music is under a second.
 
     python3 tools/make_sounds.py [--out DIR]
 """
@@ -26,6 +27,7 @@ SOUND_TYPES = [
     "Respawn", "Searched", "LotteryRun", "LotteryStop", "LotteryUpgrade", "LotteryPopup", "Play",
 ]
 ENGINE_LOOPS = ["CarMotor", "CarIdle"]
+MUSIC = "Music"
 
 
 def samples(seconds):
@@ -194,6 +196,78 @@ def make_loops(rng):
     }
 
 
+# ---- music ----------------------------------------------------------------------------------------------------
+
+BPM = 136
+BEAT = 60.0 / BPM
+# Two bars a chord, then a turn back home: C, G, Am, F, C, G, F, G (root, third, fifth as MIDI notes).
+CHORDS = [(48, 52, 55), (43, 47, 50), (45, 48, 52), (41, 45, 48), (48, 52, 55), (43, 47, 50), (41, 45, 48),
+          (43, 47, 50)]
+SAW = ((1, 1.0), (2, 0.5), (3, 0.33), (4, 0.25), (5, 0.2))
+SOFT_SQUARE = ((1, 1.0), (3, 0.22), (5, 0.08))
+
+
+def midi(note):
+    return 440.0 * 2 ** ((note - 69) / 12.0)
+
+
+def kick():
+    return tone(130, 42, 0.32, attack=0.001, decay=1.2)
+
+
+def snare(rng):
+    hit = noise(0.18, rng, attack=0.001, decay=1.4, lowpass=0.7)
+    mix(hit, tone(220, 180, 0.12, attack=0.001, decay=1.3), gain=0.5)
+    return hit
+
+
+def hat(rng):
+    """Bright noise: the noise less its own low-passed self."""
+    n = samples(0.05)
+    out, y = [], 0.0
+    env = envelope(n, 0.001, 1.6)
+    for i in range(n):
+        x = rng.uniform(-1, 1)
+        y += 0.35 * (x - y)
+        out.append((x - y) * env[i])
+    return out
+
+
+def make_music(rng):
+    """Eight bars in C at BPM, wrapped so the end runs into the start without a seam."""
+    bar = 4 * BEAT
+    length = samples(len(CHORDS) * bar)
+    buf = []
+    for b, chord in enumerate(CHORDS):
+        start = b * bar
+        # A soft pad holds the chord through the bar.
+        for note in chord:
+            mix(buf, tone(midi(note + 12), midi(note + 12), bar * 0.98, attack=0.08, decay=0.35,
+                          harmonics=SOFT_SQUARE), at=start, gain=0.11)
+        # The bass plucks the root on every eighth, up an octave on the offbeats.
+        for e in range(8):
+            note = chord[0] - 12 + (12 if e % 2 else 0)
+            mix(buf, tone(midi(note), midi(note), BEAT * 0.45, attack=0.004, decay=1.1, harmonics=SAW),
+                at=start + e * BEAT / 2, gain=0.34)
+        # The lead runs up and down the chord in sixteenths.
+        pattern = [0, 1, 2, 3, 2, 1, 2, 3, 0, 1, 2, 3, 4, 3, 2, 1]
+        tones = [chord[0] + 24, chord[1] + 24, chord[2] + 24, chord[0] + 36, chord[1] + 36]
+        for sixteenth in range(16):
+            note = tones[pattern[sixteenth]]
+            mix(buf, tone(midi(note), midi(note), BEAT * 0.3, attack=0.003, decay=1.4, harmonics=BELL),
+                at=start + sixteenth * BEAT / 4, gain=0.09)
+        # Kick on one and three, snare on two and four, hats on the eighths.
+        for beat in range(4):
+            at = start + beat * BEAT
+            mix(buf, kick() if beat % 2 == 0 else snare(rng), at=at, gain=0.55 if beat % 2 == 0 else 0.3)
+            mix(buf, hat(rng), at=at + BEAT / 2, gain=0.16)
+            mix(buf, hat(rng), at=at, gain=0.1)
+    # What rings past the end sounds again over the start.
+    for i in range(length, len(buf)):
+        buf[i - length] += buf[i]
+    return buf[:length]
+
+
 def write_wav(path, buf):
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
@@ -216,7 +290,9 @@ def main():
     for name, buf in make_loops(rng).items():
         # Loops keep their edges: fading them would click at every repeat.
         write_wav(os.path.join(args.out, name + ".wav"), normalise(buf, 0.6))
-    print("wrote %d clips to %s" % (len(SOUND_TYPES) + len(ENGINE_LOOPS), os.path.normpath(args.out)))
+    # The music sits under the effects.
+    write_wav(os.path.join(args.out, MUSIC + ".wav"), normalise(make_music(rng), 0.5))
+    print("wrote %d clips to %s" % (len(SOUND_TYPES) + len(ENGINE_LOOPS) + 1, os.path.normpath(args.out)))
 
 
 if __name__ == "__main__":

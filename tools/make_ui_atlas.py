@@ -559,6 +559,31 @@ def hint_frame(c, x0, y0, size, inset=26, radius=14):
             c.pixels[y][x] = (255, 255, 255, int(round(a * 255)))
 
 
+def menu_settings(cell):
+    """A gear: a toothed wheel around a hole."""
+    teeth = 8
+    for i in range(teeth):
+        a = 2 * math.pi * i / teeth
+        ca, sa = math.cos(a), math.sin(a)
+        # A tooth is a short trapezoid pointing out from the wheel.
+        pts = []
+        for r, w in ((0.3, 0.11), (0.46, 0.075), (0.46, -0.075), (0.3, -0.11)):
+            pts.append((0.5 + r * ca - w * sa, 0.5 + r * sa + w * ca))
+        cell.poly(pts, MENU_WHITE)
+    cell.ring(0.5, 0.5, 0.34, 0.14, MENU_WHITE)
+    cell.ring(0.5, 0.5, 0.2, 0.14, MENU_GREY)
+
+
+def menu_close(cell):
+    cell.line((0.24, 0.24), (0.76, 0.76), 0.16, MENU_WHITE)
+    cell.line((0.76, 0.24), (0.24, 0.76), 0.16, MENU_WHITE)
+
+
+def hud_pause(cell):
+    cell.box(0.24, 0.18, 0.18, 0.64, 0.05, MENU_WHITE)
+    cell.box(0.58, 0.18, 0.18, 0.64, 0.05, MENU_WHITE)
+
+
 def menu_icons():
     return [("icon_garage", menu_garage), ("icon_rank", menu_rank), ("icon_shop", menu_shop),
             ("icon_mission", menu_mission), ("icon_sign", menu_sign), ("icon_team", menu_team),
@@ -629,6 +654,10 @@ def game_icons():
         add("rank%d" % n, lambda cl, c=colour: medal(cl, c))
     add("rank4", position_disc)
     add("icon_offline", offline, 96)
+    # Later additions go last, so the cells above keep their places.
+    add("icon_settings", menu_settings, 96)
+    add("icon_close", menu_close, 64)
+    add("hud_pause", hud_pause)
     return icons
 
 

@@ -18,6 +18,24 @@ void AudioListener::SetVolume(float volume) {
     if (World* world = World::Current()) world->GetSystem<AudioSystem>().SetMasterVolume(volume);
 }
 
+float AudioListener::groupVolume(AudioGroup group) {
+    World* world = World::Current();
+    return world ? world->GetSystem<AudioSystem>().groupVolume(group) : 1.0f;
+}
+
+void AudioListener::SetGroupVolume(AudioGroup group, float volume) {
+    if (World* world = World::Current()) world->GetSystem<AudioSystem>().SetGroupVolume(group, volume);
+}
+
+bool AudioListener::pause() {
+    World* world = World::Current();
+    return world && world->GetSystem<AudioSystem>().paused();
+}
+
+void AudioListener::SetPause(bool paused) {
+    if (World* world = World::Current()) world->GetSystem<AudioSystem>().SetPaused(paused);
+}
+
 void AudioListener::OnEnable() {
     if (World* world = World::Current()) world->GetSystem<AudioSystem>().SetListener(this);
 }

@@ -13,7 +13,8 @@ void AudioSource::Reflect(Fields<AudioSource>& f) {
     f("clip", &AudioSource::clip)("volume", &AudioSource::volume)("pitch", &AudioSource::pitch)(
         "loop", &AudioSource::loop)("playOnAwake", &AudioSource::playOnAwake)("mute", &AudioSource::mute)(
         "spatialBlend", &AudioSource::spatialBlend)("minDistance", &AudioSource::minDistance)(
-        "maxDistance", &AudioSource::maxDistance);
+        "maxDistance", &AudioSource::maxDistance)("group", &AudioSource::group)("ignoreListenerPause",
+                                                                                &AudioSource::ignoreListenerPause);
 }
 
 AudioSystem* AudioSource::System() const {

@@ -4,6 +4,18 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
+
+namespace engine {
+
+// The mixer group a source plays in; each group has a volume of its own (the player's music and effects
+// settings), under the master volume.
+#define ENGINE_AUDIO_GROUPS(X) X(Effects) X(Music)
+enum class AudioGroup { ENGINE_AUDIO_GROUPS(ENGINE_ENUMERATOR) };
+
+}  // namespace engine
+
+ENGINE_ENUM_NAMES_OF(engine::AudioGroup, ENGINE_AUDIO_GROUPS);
 
 namespace engine {
 
@@ -28,6 +40,9 @@ public:
     float spatialBlend = 0;
     float minDistance = 1;
     float maxDistance = 500;
+    AudioGroup group = AudioGroup::Effects;
+    // Keeps playing while the listener is paused (AudioListener::SetPause): music under a pause menu.
+    bool ignoreListenerPause = false;
 
     // Starts `clip` from the beginning (restarting it if it plays).
     void Play();

@@ -50,6 +50,27 @@ void AudioSystem::SetMasterVolume(float volume) {
     backend_->SetMasterVolume(masterVolume_);
 }
 
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+    groupVolumes_[static_cast<size_t>(group)] = std::clamp(volume, 0.0f, 1.0f);
+    for (Voice& v : voices_) Sync(v);
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    for (Voice& v : voices_) {
+        if (paused) {
+            const AudioSource* src = v.owner.get();
+            if (v.paused || Finished(v) || (src && src->ignoreListenerPause)) continue;
+            Pause(v.id);
+            v.heldByPause = true;
+        } else if (v.heldByPause) {
+            v.heldByPause = false;
+            Resume(v.id);
+        }
+    }
+}
+
 void AudioSystem::SetListener(AudioListener* listener) {
     listener_ = listener;
 }
@@ -66,6 +87,7 @@ VoiceId AudioSystem::Start(std::shared_ptr<AudioClip> clip, AudioSource* owner, 
     v.clip = std::move(clip);
     v.owner = owner;
     v.hasOwner = owner != nullptr;
+    if (owner) v.group = owner->group;
     v.volumeScale = volumeScale;
     v.loop = loop;
     v.oneShot = oneShot;
@@ -205,12 +227,13 @@ const AudioSystem::Voice* AudioSystem::FindVoice(VoiceId id) const {
 
 VoiceSettings AudioSystem::Desired(const Voice& v) const {
     VoiceSettings s;
-    s.volume = v.volumeScale;
+    const float group = groupVolume(v.group);
+    s.volume = v.volumeScale * group;
     s.loop = v.loop;
     AudioSource* src = v.owner.get();
     if (!src) return s;
     s.pitch = std::max(src->pitch, 0.0f);
-    s.volume = src->mute ? 0.0f : std::clamp(src->volume * v.volumeScale, 0.0f, 1.0f);
+    s.volume = src->mute ? 0.0f : std::clamp(src->volume * v.volumeScale, 0.0f, 1.0f) * group;
     const float blend = std::clamp(src->spatialBlend, 0.0f, 1.0f);
     AudioListener* ear = listener_.get();
     if (blend > 0 && ear && src->gameObject() && ear->gameObject()) {

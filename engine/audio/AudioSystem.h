@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
@@ -12,7 +14,6 @@ namespace engine {
 
 class AudioClip;
 class AudioListener;
-class AudioSource;
 
 // The world's sound service: keeps the timeline of every playing voice in unscaled time (so a pause menu
 // that freezes the game does not freeze its music), applies the master volume, and feeds an AudioBackend.
@@ -29,6 +30,13 @@ public:
 
     float masterVolume() const { return masterVolume_; }
     void SetMasterVolume(float volume);
+    // Multiplies the volume of every voice of the group (a voice without a source plays as an effect).
+    float groupVolume(AudioGroup group) const { return groupVolumes_[static_cast<size_t>(group)]; }
+    void SetGroupVolume(AudioGroup group, float volume);
+
+    // The listener's pause: see AudioListener::SetPause.
+    bool paused() const { return paused_; }
+    void SetPaused(bool paused);
 
     // The listener that spatial sounds are heard from (the last one enabled).
     AudioListener* listener() const { return listener_.get(); }
@@ -72,6 +80,8 @@ private:
         bool loop = false;
         bool oneShot = false;
         bool paused = false;
+        bool heldByPause = false;  // paused by the listener's pause, resumed when it ends
+        AudioGroup group = AudioGroup::Effects;
         double basePosition = 0;  // clip seconds at anchorTime
         double anchorTime = 0;    // unscaled time the position was last rebased
         VoiceSettings sent;       // what the back end was last told
@@ -91,6 +101,8 @@ private:
     std::vector<Voice> voices_;
     Ref<AudioListener> listener_;
     float masterVolume_ = 1;
+    std::array<float, 2> groupVolumes_{1, 1};
+    bool paused_ = false;
     VoiceId nextId_ = 1;
     int oneShotsPlayed_ = 0;
 };

@@ -71,10 +71,13 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         SDL_GL_SetSwapInterval(0);
     }
     self->UpdateSize();
+    Window* raw = self.get();
+    Screen::SetFullScreenSwitch([raw](bool on) { return raw->SetFullscreen(on); }, options.fullscreen);
     return self;
 }
 
 Window::~Window() {
+    Screen::SetFullScreenSwitch({}, false);
     for (auto& [id, controller] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -90,6 +93,18 @@ bool Window::PumpEvents() {
 void Window::Present() { SDL_GL_SwapWindow(window_); }
 
 void Window::RequestSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
+bool Window::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("cannot switch the window ") + (fullscreen ? "to full screen: " : "back: ") +
+                     SDL_GetError());
+    UpdateSize();
+    return this->fullscreen();
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
 
 void Window::UpdateSize() {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);

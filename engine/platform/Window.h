@@ -43,6 +43,10 @@ public:
     int height() const { return height_; }
     // Asks the window system for a new size; the change is seen by PumpEvents like a drag by the player.
     void RequestSize(int width, int height);
+    // Fills the screen at the desktop's resolution, or goes back to the window; returns the state reached.
+    // Screen::SetFullScreen reaches this while the window is open.
+    bool SetFullscreen(bool fullscreen);
+    bool fullscreen() const;
 
     // The engine key of an SDL scancode or game-controller button; KeyCode::None when the game has no use for it.
     static KeyCode KeyFromScancode(int scancode);

@@ -15,6 +15,8 @@ namespace {
 struct ScreenSize {
     int width = 1136;
     int height = 640;
+    bool fullScreen = false;
+    std::function<bool(bool)> fullScreenSwitch;
 };
 
 ScreenSize& TheScreen() {
@@ -42,7 +44,22 @@ int Screen::height() {
 
 void Screen::SetSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    TheScreen() = ScreenSize{width, height};
+    TheScreen().width = width;
+    TheScreen().height = height;
+}
+
+bool Screen::fullScreen() {
+    return TheScreen().fullScreen;
+}
+
+void Screen::SetFullScreen(bool fullScreen) {
+    ScreenSize& screen = TheScreen();
+    screen.fullScreen = screen.fullScreenSwitch ? screen.fullScreenSwitch(fullScreen) : fullScreen;
+}
+
+void Screen::SetFullScreenSwitch(std::function<bool(bool)> apply, bool current) {
+    TheScreen().fullScreenSwitch = std::move(apply);
+    TheScreen().fullScreen = current;
 }
 
 void Camera::Reflect(Fields<Camera>& f) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -28,6 +29,13 @@ public:
     static Vector2 size() { return {static_cast<float>(width()), static_cast<float>(height())}; }
     // Non-positive sizes are ignored.
     static void SetSize(int width, int height);
+
+    // Whether the game fills the screen. The window installs the switch and reports the state it starts in;
+    // without one (headless) the wish is only kept.
+    static bool fullScreen();
+    static void SetFullScreen(bool fullScreen);
+    // `apply` switches the window and returns the state it reached; an empty one uninstalls it.
+    static void SetFullScreenSwitch(std::function<bool(bool)> apply, bool current);
 };
 
 // A view into the scene. Screen points are in pixels from the lower-left corner; a point's z in

@@ -218,6 +218,8 @@ Selectable* FocusNavigator::BackButton() const {
 }
 
 Selectable* FocusNavigator::BackButtonOf(const Scan& scan) {
+    for (const Ref<FocusScope>& scope : scan.scopes)
+        if (scope && !scope->backKeys) return nullptr;
     for (const Ref<FocusScope>& scope : scan.scopes) {
         Selectable* named = scope ? scope->backButton.get() : nullptr;
         if (named && named->isActiveAndEnabled() && named->IsInteractable()) return named;
@@ -487,6 +489,7 @@ bool FocusNavigator::ReadDirection(Direction& out) {
 }
 
 void FocusNavigator::OnBeginFrame() {
+    ++currentFrame_;
     World* world = World::Current();
     const InputSystem* input = world ? world->FindSystem<InputSystem>() : nullptr;
     const EventSystem* events = world ? world->FindSystem<EventSystem>() : nullptr;
@@ -548,7 +551,10 @@ void FocusNavigator::OnBeginFrame() {
     if (at >= 0) focusRect_ = scan.ring[static_cast<size_t>(at)].rect;
 
     if (cancel) {
-        if (Selectable* back = BackButtonOf(scan)) Press(*back);
+        if (Selectable* back = BackButtonOf(scan)) {
+            Press(*back);
+            backPressedFrame_ = currentFrame_;
+        }
     } else if (wasShown && submit) {
         if (Selectable* control = focus_.get()) {
             SetFocus(control, true);

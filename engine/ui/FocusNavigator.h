@@ -93,6 +93,9 @@ public:
     Selectable* BackButton() const;
     // Whether a FocusScope with navigation off is on top now.
     bool navigationOff() const;
+    // Whether this frame's Esc (Backspace, pad B) pressed a back button: that press is spent, and a screen that
+    // answers the key itself must not act on it too.
+    bool backPressedThisFrame() const { return backPressedFrame_ == currentFrame_; }
 
     // The candidate nearest `from` in the direction, or -1: its centre must lie beyond `from`'s; the cost is the
     // distance along the direction plus four times the gap across it (0 for a control in line) and a fifth of the
@@ -102,6 +105,8 @@ public:
     static bool NamedOneOf(const GameObject& object, std::span<const std::string_view> names);
 
 private:
+    long long backPressedFrame_ = -1;
+    long long currentFrame_ = 0;
     struct Entry {
         Ref<Selectable> control;
         Rect rect;

@@ -27,4 +27,8 @@ void FocusScope::TurnNavigationOff(GameObject* root) {
     if (FocusScope* scope = On(root)) scope->navigation = false;
 }
 
+void FocusScope::LeaveBackKeysToScreen(GameObject* root) {
+    if (FocusScope* scope = On(root)) scope->backKeys = false;
+}
+
 }  // namespace engine

@@ -30,6 +30,13 @@ std::vector<std::string>& GameDebug::Overrides() {
 
 void GameDebug::SetOverrides(std::vector<std::string> nameEqualsValue) { Overrides() = std::move(nameEqualsValue); }
 
+bool GameDebug::IsOverridden(std::string_view name) {
+    for (const std::string& o : Overrides()) {
+        if (o.size() > name.size() && o.compare(0, name.size(), name) == 0 && o[name.size()] == '=') return true;
+    }
+    return false;
+}
+
 void GameDebug::ApplyOverride(GameDebug& target, const std::string& text) {
     const size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0) throw engine::ContentError("expected NAME=VALUE, got '" + text + "'");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     // "NAME=VALUE" text and returns the reason it is wrong, or an empty string.
     static std::string CheckOverride(const std::string& nameEqualsValue);
     static void SetOverrides(std::vector<std::string> nameEqualsValue);
+    // Whether the command line overrides the switch `name`: such a switch wins over the player's settings.
+    static bool IsOverridden(std::string_view name);
 
 private:
     static void ApplyOverride(GameDebug& target, const std::string& nameEqualsValue);

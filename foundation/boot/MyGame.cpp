@@ -20,5 +20,6 @@ PlayerNameData* MyGame::playerNames = nullptr;
 MissionData* MyGame::missions = nullptr;
 SignRewardData* MyGame::signReward = nullptr;
 RoadChunkData* MyGame::roadChunks = nullptr;
+GameSettings* MyGame::settings = nullptr;
 
 }  // namespace cargame

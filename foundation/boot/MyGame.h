@@ -22,6 +22,7 @@ class PlayerNameData;
 class MissionData;
 class SignRewardData;
 class RoadChunkData;
+class GameSettings;
 class SoundManager;
 class UIManager;
 
@@ -55,6 +56,8 @@ public:
     static MissionData* missions;
     static SignRewardData* signReward;
     static RoadChunkData* roadChunks;
+    // The player's settings (volumes, window, language, frame rate, keys).
+    static GameSettings* settings;
 
     // Creates the registry; false (with a log line) when the game database cannot be read.
     static bool Create();

@@ -417,11 +417,45 @@ enum class NetType : std::int32_t { CARGAME_NET_TYPES(ENGINE_ENUMERATOR) };
     X(RANK_YOURS, 199)                    \
     X(SIGN_TOMORROW, 200)                 \
     X(SIGN_COME_BACK, 201)                \
-    X(MISSIONS_DONE, 202)
+    X(MISSIONS_DONE, 202)                 \
+    X(PAUSED, 203)                        \
+    X(RESUME, 204)                        \
+    X(SETTINGS, 205)                      \
+    X(LEAVE_RACE, 206)                    \
+    X(LEAVE_RACE_TITLE, 207)              \
+    X(LEAVE_RACE_TEXT, 208)               \
+    X(LEAVE, 209)                         \
+    X(STAY, 210)                          \
+    X(PAUSE_HINT, 211)                    \
+    X(MUSIC_VOLUME, 212)                  \
+    X(EFFECTS_VOLUME, 213)                \
+    X(DISPLAY_MODE, 214)                  \
+    X(WINDOWED, 215)                      \
+    X(FULLSCREEN, 216)                    \
+    X(LANGUAGE, 217)                      \
+    X(LANGUAGE_ENGLISH, 218)              \
+    X(LANGUAGE_CHINESE, 219)              \
+    X(SHOW_FPS, 220)                      \
+    X(SETTING_ON, 221)                    \
+    X(SETTING_OFF, 222)                   \
+    X(KEY_SWITCH, 223)                    \
+    X(KEY_BOOST, 224)                     \
+    X(PRESS_A_KEY, 225)                   \
+    X(RESET_KEYS, 226)                    \
+    X(QUIT_GAME, 227)                     \
+    X(QUIT_TITLE, 228)                    \
+    X(QUIT_TEXT, 229)                     \
+    X(QUIT, 230)                          \
+    X(FPS_COUNTER, 231)                   \
+    X(TEAM_NAME, 232)                     \
+    X(TEAM_ROLE, 233)                     \
+    X(TEAM_TOOLS, 234)                    \
+    X(TEAM_TYPE, 235)                     \
+    X(TEAM_THANKS, 236)
 enum class STR : std::int32_t { CARGAME_STR_KEYS(ENGINE_ENUMERATOR) };
 
 // Number of string keys; the string table has one entry per key.
-inline constexpr int kStrCount = 203;
+inline constexpr int kStrCount = 237;
 
 }  // namespace cargame
 

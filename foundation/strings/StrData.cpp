@@ -12,6 +12,8 @@ namespace cargame {
 
 std::vector<std::string> StrData::strData;
 std::optional<std::string> StrData::allCharacters;
+LanguageType StrData::language_ = LanguageType::English;
+ListenerList<> StrData::onLanguageChanged;
 
 namespace {
 
@@ -79,8 +81,16 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 void StrData::init(const GameDB& db) {
     strData = db.strTable;
+    language_ = db.language();
     allCharacters.reset();
     g_reportedKeys.reset();
+}
+
+void StrData::SelectLanguage(GameDB& db, LanguageType language) {
+    if (language == language_ && db.language() == language && !strData.empty()) return;
+    db.SelectLanguage(language);
+    init(db);
+    onLanguageChanged.Raise();
 }
 
 std::string StrData::GetStr(STR key) {

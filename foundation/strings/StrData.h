@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/db/Enums.h"
+#include "foundation/state/ListenerList.h"
 
 namespace cargame {
 
@@ -39,6 +40,12 @@ class StrData {
 public:
     // Takes the string table of the database's selected language; the character set is built anew on demand.
     static void init(const GameDB& db);
+    // Switches every text to `language` while the game runs: the database selects that table, this lookup takes
+    // it, and onLanguageChanged tells the screens to set their texts again. Nothing happens for the language
+    // already shown.
+    static void SelectLanguage(GameDB& db, LanguageType language);
+    static LanguageType language() { return language_; }
+    static ListenerList<> onLanguageChanged;
 
     // The table's text for `key`; the key's name when the table has no entry for it (never initialised or a
     // short table), so a missing text shows on screen instead of crashing.
@@ -61,6 +68,7 @@ private:
     static std::string FormatKey(STR key, std::span<const std::string> values);
 
     static std::vector<std::string> strData;
+    static LanguageType language_;
     static std::optional<std::string> allCharacters;
 };
 

@@ -9,6 +9,7 @@
 #include "foundation/boot/MyGame.h"
 #include "foundation/strings/StrData.h"
 #include "frontend/chest/ChestShowManager.h"
+#include "frontend/core/LocalizedText.h"
 #include "frontend/core/UIManager.h"
 #include "frontend/core/UIPaths.h"
 #include "frontend/core/UITweens.h"
@@ -31,8 +32,7 @@ constexpr float kMaskFadeSeconds = 0.3f;
 void PopupChestShow::Init(engine::GameObject* item) {
     buttonAny = UIUtils::getComponent<engine::Button>(item, ui::Popup_ChestShow::Button_Any);
     imageMask = UIUtils::getComponent<engine::Image>(item, ui::Popup_ChestShow::Mask);
-    if (auto* hint = UIUtils::getComponent<engine::Text>(item, ui::Popup_ChestShow::Text_Hint))
-        hint->SetText(StrData::GetStr(STR::TAP_TO_CONTINUE));
+    Localize(UIUtils::getComponent<engine::Text>(item, ui::Popup_ChestShow::Text_Hint), STR::TAP_TO_CONTINUE);
     if (buttonAny) {
         buttonAny->onClick.AddListener([] {
             if (MyGame::soundManager) MyGame::soundManager->playButtonDefault();

@@ -11,6 +11,7 @@
 #include "foundation/boot/MyGame.h"
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StrData.h"
+#include "frontend/core/LocalizedText.h"
 #include "frontend/core/SpriteManager.h"
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
@@ -55,11 +56,11 @@ void PopupQuickOpenChest::Init(engine::GameObject* item) {
     imageChest = UIUtils::getComponent<engine::Image>(item, ui::Popup_QuickOpenChest::Image_Chest);
     textChestName = UIUtils::getComponent<engine::Text>(item, ui::Popup_QuickOpenChest::Text_Name);
 
-    SetCaption(textTitle, StrData::GetStr(STR::SPEEDUP));
-    SetCaption(textGemOpen, StrData::GetStr(STR::OPEN_NOW));
-    SetCaption(textCancel, StrData::GetStr(STR::CANCEL));
+    Localize(textTitle, STR::SPEEDUP);
+    Localize(textGemOpen, STR::OPEN_NOW);
+    Localize(textCancel, STR::CANCEL);
     // The template's caption, in the player's language.
-    SetCaption(textWatchVideo, StrData::GetStr(STR::WATCHVIDEO));
+    Localize(textWatchVideo, STR::WATCHVIDEO);
 
     if (TimerManager* clock = TimerManager::Instance) {
         clock_ = clock;

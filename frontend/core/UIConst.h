@@ -30,6 +30,12 @@ struct UIConst {
     static inline const std::string POPUP_STORE = "Popup_Store";
     static inline const std::string POPUP_VIDEO = "Popup_Video";
     static constexpr const char* ITEM_TOP_BAR = "Item_TopBar";
+    // Pause, settings and the question asked before leaving a race or the game.
+    static inline const std::string POPUP_PAUSE = "Popup_Pause";
+    static inline const std::string POPUP_SETTINGS = "Popup_Settings";
+    static inline const std::string POPUP_CONFIRM = "Popup_Confirm";
+    // The frame-rate counter in a corner, over everything (its own behaviour, not a screen).
+    static inline const std::string ITEM_FPS = "Item_Fps";
 
     // Template folders under "UI/" and the templates in them.
     static constexpr const char* ITEM_ROOT = "Items";

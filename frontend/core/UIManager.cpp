@@ -52,6 +52,9 @@ UIManager::UIManager()
           {UIConst::ITEM_TOP_BAR, "ItemTopBar"},
           {UIConst::POPUP_STORE, "PopupStore"},
           {UIConst::POPUP_VIDEO, "PopupVideo"},
+          {UIConst::POPUP_PAUSE, "PopupPause"},
+          {UIConst::POPUP_SETTINGS, "PopupSettings"},
+          {UIConst::POPUP_CONFIRM, "PopupConfirm"},
       } {}
 
 UIManager* UIManager::Instance() {

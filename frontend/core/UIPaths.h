@@ -246,6 +246,7 @@ inline constexpr std::string_view PlayersProgress = "PlayersProgress";
 inline constexpr std::string_view PlayersProgress_Slider_LocalPlayer = "PlayersProgress/Slider_LocalPlayer";
 inline constexpr std::string_view Buttons_Button_Back = "Buttons/Button_Back";
 inline constexpr std::string_view Buttons_Button_Back_Text = "Buttons/Button_Back/Text";
+inline constexpr std::string_view Buttons_Button_Pause = "Buttons/Button_Pause";
 inline constexpr std::string_view Speed_Text = "Speed/Text";
 inline constexpr std::string_view Sliders_Text = "Sliders/Text";
 inline constexpr std::string_view Sliders_Blue = "Sliders/Blue";
@@ -350,6 +351,7 @@ inline constexpr std::string_view Functions = "Functions";
 inline constexpr std::string_view Functions_Item_Racing_Count = "Functions/Item_Racing_Count";
 inline constexpr std::string_view Functions_Button_Lock = "Functions/Button_Lock";
 inline constexpr std::string_view Functions_Button_Lock_Image = "Functions/Button_Lock/Image";
+inline constexpr std::string_view Functions_Button_Settings = "Functions/Button_Settings";
 inline constexpr std::string_view Functions_Button_Rank = "Functions/Button_Rank";
 inline constexpr std::string_view Functions_Button_Rank_Text = "Functions/Button_Rank/Text";
 inline constexpr std::string_view Functions_Button_Rank_Item_Remind = "Functions/Button_Rank/Item_Remind";
@@ -415,6 +417,17 @@ inline constexpr std::string_view Button_Any = "Button_Any";
 inline constexpr std::string_view Text_Hint = "Text_Hint";
 }  // namespace Popup_ChestShow
 
+// In UI/Popups/Popup_Confirm.
+namespace Popup_Confirm {
+inline constexpr std::string_view Info = "Info";
+inline constexpr std::string_view Info_Text_Title = "Info/Text_Title";
+inline constexpr std::string_view Info_Text_Info = "Info/Text_Info";
+inline constexpr std::string_view Info_Buttons_Button_Close = "Info/Buttons/Button_Close";
+inline constexpr std::string_view Info_Buttons_Button_Close_Text = "Info/Buttons/Button_Close/Text";
+inline constexpr std::string_view Info_Buttons_Button_Confirm = "Info/Buttons/Button_Confirm";
+inline constexpr std::string_view Info_Buttons_Button_Confirm_Text = "Info/Buttons/Button_Confirm/Text";
+}  // namespace Popup_Confirm
+
 // In UI/Popups/Popup_Finish.
 namespace Popup_Finish {
 inline constexpr std::string_view Root = "Root";
@@ -471,6 +484,20 @@ inline constexpr std::array<std::string_view, 9> Lottery_Items_Cells = {
 };
 }  // namespace Popup_Lottery
 
+// In UI/Popups/Popup_Pause.
+namespace Popup_Pause {
+inline constexpr std::string_view Info = "Info";
+inline constexpr std::string_view Info_Text_Title = "Info/Text_Title";
+inline constexpr std::string_view Info_Button_Close = "Info/Button_Close";
+inline constexpr std::string_view Info_Buttons_Button_Resume = "Info/Buttons/Button_Resume";
+inline constexpr std::string_view Info_Buttons_Button_Resume_Text = "Info/Buttons/Button_Resume/Text";
+inline constexpr std::string_view Info_Buttons_Button_Settings = "Info/Buttons/Button_Settings";
+inline constexpr std::string_view Info_Buttons_Button_Settings_Text = "Info/Buttons/Button_Settings/Text";
+inline constexpr std::string_view Info_Buttons_Button_Leave = "Info/Buttons/Button_Leave";
+inline constexpr std::string_view Info_Buttons_Button_Leave_Text = "Info/Buttons/Button_Leave/Text";
+inline constexpr std::string_view Info_Text_Hint = "Info/Text_Hint";
+}  // namespace Popup_Pause
+
 // In UI/Popups/Popup_QuickOpenChest.
 namespace Popup_QuickOpenChest {
 inline constexpr std::string_view Text_Title = "Text_Title";
@@ -494,6 +521,55 @@ inline constexpr std::string_view Content_Text = "Content/Text";
 inline constexpr std::string_view Content_Round = "Content/Round";
 inline constexpr std::string_view Content_Check = "Content/Check";
 }  // namespace Popup_Search
+
+// In UI/Popups/Popup_Settings.
+namespace Popup_Settings {
+inline constexpr std::string_view Info = "Info";
+inline constexpr std::string_view Info_Text_Title = "Info/Text_Title";
+inline constexpr std::string_view Info_Button_Close = "Info/Button_Close";
+inline constexpr std::string_view Info_Rows_Music = "Info/Rows/Music";
+inline constexpr std::string_view Info_Rows_Music_Text_Label = "Info/Rows/Music/Text_Label";
+inline constexpr std::string_view Info_Rows_Music_Button_Minus = "Info/Rows/Music/Button_Minus";
+inline constexpr std::string_view Info_Rows_Music_Bar = "Info/Rows/Music/Bar";
+inline constexpr std::string_view Info_Rows_Music_Button_Plus = "Info/Rows/Music/Button_Plus";
+inline constexpr std::string_view Info_Rows_Music_Text_Value = "Info/Rows/Music/Text_Value";
+inline constexpr std::string_view Info_Rows_Effects = "Info/Rows/Effects";
+inline constexpr std::string_view Info_Rows_Effects_Text_Label = "Info/Rows/Effects/Text_Label";
+inline constexpr std::string_view Info_Rows_Effects_Button_Minus = "Info/Rows/Effects/Button_Minus";
+inline constexpr std::string_view Info_Rows_Effects_Bar = "Info/Rows/Effects/Bar";
+inline constexpr std::string_view Info_Rows_Effects_Button_Plus = "Info/Rows/Effects/Button_Plus";
+inline constexpr std::string_view Info_Rows_Effects_Text_Value = "Info/Rows/Effects/Text_Value";
+inline constexpr std::string_view Info_Rows_Display = "Info/Rows/Display";
+inline constexpr std::string_view Info_Rows_Display_Text_Label = "Info/Rows/Display/Text_Label";
+inline constexpr std::string_view Info_Rows_Display_Button_Windowed = "Info/Rows/Display/Button_Windowed";
+inline constexpr std::string_view Info_Rows_Display_Button_Windowed_Text = "Info/Rows/Display/Button_Windowed/Text";
+inline constexpr std::string_view Info_Rows_Display_Button_Fullscreen = "Info/Rows/Display/Button_Fullscreen";
+inline constexpr std::string_view Info_Rows_Display_Button_Fullscreen_Text = "Info/Rows/Display/Button_Fullscreen/Text";
+inline constexpr std::string_view Info_Rows_Language = "Info/Rows/Language";
+inline constexpr std::string_view Info_Rows_Language_Text_Label = "Info/Rows/Language/Text_Label";
+inline constexpr std::string_view Info_Rows_Language_Button_English = "Info/Rows/Language/Button_English";
+inline constexpr std::string_view Info_Rows_Language_Button_English_Text = "Info/Rows/Language/Button_English/Text";
+inline constexpr std::string_view Info_Rows_Language_Button_Chinese = "Info/Rows/Language/Button_Chinese";
+inline constexpr std::string_view Info_Rows_Language_Button_Chinese_Text = "Info/Rows/Language/Button_Chinese/Text";
+inline constexpr std::string_view Info_Rows_Fps = "Info/Rows/Fps";
+inline constexpr std::string_view Info_Rows_Fps_Text_Label = "Info/Rows/Fps/Text_Label";
+inline constexpr std::string_view Info_Rows_Fps_Button_Off = "Info/Rows/Fps/Button_Off";
+inline constexpr std::string_view Info_Rows_Fps_Button_Off_Text = "Info/Rows/Fps/Button_Off/Text";
+inline constexpr std::string_view Info_Rows_Fps_Button_On = "Info/Rows/Fps/Button_On";
+inline constexpr std::string_view Info_Rows_Fps_Button_On_Text = "Info/Rows/Fps/Button_On/Text";
+inline constexpr std::string_view Info_Rows_KeySwitch = "Info/Rows/KeySwitch";
+inline constexpr std::string_view Info_Rows_KeySwitch_Text_Label = "Info/Rows/KeySwitch/Text_Label";
+inline constexpr std::string_view Info_Rows_KeySwitch_Button_Key = "Info/Rows/KeySwitch/Button_Key";
+inline constexpr std::string_view Info_Rows_KeySwitch_Button_Key_Text = "Info/Rows/KeySwitch/Button_Key/Text";
+inline constexpr std::string_view Info_Rows_KeyBoost = "Info/Rows/KeyBoost";
+inline constexpr std::string_view Info_Rows_KeyBoost_Text_Label = "Info/Rows/KeyBoost/Text_Label";
+inline constexpr std::string_view Info_Rows_KeyBoost_Button_Key = "Info/Rows/KeyBoost/Button_Key";
+inline constexpr std::string_view Info_Rows_KeyBoost_Button_Key_Text = "Info/Rows/KeyBoost/Button_Key/Text";
+inline constexpr std::string_view Info_Buttons_Button_ResetKeys = "Info/Buttons/Button_ResetKeys";
+inline constexpr std::string_view Info_Buttons_Button_ResetKeys_Text = "Info/Buttons/Button_ResetKeys/Text";
+inline constexpr std::string_view Info_Buttons_Button_Quit = "Info/Buttons/Button_Quit";
+inline constexpr std::string_view Info_Buttons_Button_Quit_Text = "Info/Buttons/Button_Quit/Text";
+}  // namespace Popup_Settings
 
 // In UI/Popups/Popup_SignReward.
 namespace Popup_SignReward {
@@ -528,6 +604,11 @@ inline constexpr std::string_view Dialog_Button_Close = "Dialog/Button_Close";
 namespace Popup_Team {
 inline constexpr std::string_view Info = "Info";
 inline constexpr std::string_view Info_Text_Title = "Info/Text_Title";
+inline constexpr std::string_view Info_Name = "Info/Name";
+inline constexpr std::string_view Info_Role = "Info/Role";
+inline constexpr std::string_view Info_Tools = "Info/Tools";
+inline constexpr std::string_view Info_Type = "Info/Type";
+inline constexpr std::string_view Info_Thanks = "Info/Thanks";
 inline constexpr std::string_view Info_Button_Accept = "Info/Button_Accept";
 inline constexpr std::string_view Info_Button_Accept_Text = "Info/Button_Accept/Text";
 }  // namespace Popup_Team

@@ -7,9 +7,12 @@
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
@@ -18,10 +21,15 @@
 #include "foundation/boot/MyGame.h"
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StrData.h"
+#include "frontend/core/BackKey.h"
+#include "frontend/core/LocalizedText.h"
 #include "frontend/core/RepeatButton.h"
+#include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
 #include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
+#include "frontend/game/PopupPause.h"
+#include "frontend/popups/PopupConfirm.h"
 #include "race/car/Car.h"
 #include "race/control/CarController.h"
 #include "race/manager/GameplayManager.h"
@@ -41,6 +49,11 @@ constexpr float kGuideReadTime = 2;   // real seconds before the guide may be cl
 
 void SetText(Text* text, const std::string& value) {
     if (text) text->SetText(value);
+}
+
+// The screen manager while it lives; null once the run is over (a race left by quitting from the pause).
+UIManager* Screens() {
+    return MyGame::uiManager.get();
 }
 
 void SetShown(GameObject* go, bool shown) {
@@ -93,6 +106,7 @@ void PanelGame::Init(GameObject* item) {
         handRestY_ = rt->anchoredPosition().y;
     buttonBack = UIUtils::getComponent<engine::Button>(item, ui::Panel_Game::Buttons_Button_Back);
     textBack = UIUtils::getComponent<Text>(item, ui::Panel_Game::Buttons_Button_Back_Text);
+    buttonPause = UIUtils::getComponent<engine::Button>(item, ui::Panel_Game::Buttons_Button_Pause);
     textIntro = UIUtils::getComponent<Text>(item, ui::Panel_Game::Sliders_Text);
     textSpeed = UIUtils::getComponent<Text>(item, ui::Panel_Game::Speed_Text);
     guideRoot = UIUtils::getChildObject(item, ui::Panel_Game::Guide);
@@ -105,16 +119,14 @@ void PanelGame::Init(GameObject* item) {
     // Slider n shows the car of player id n.
     playerSliders = NumberedSliders(item, ui::Panel_Game::PlayersProgress_Sliders);
 
-    SetText(textBack, StrData::GetStr(STR::BACK));
-    SetText(textAerialTrick, StrData::GetStr(STR::AERIAL_TRICK));
-    SetText(textChangeLanes, StrData::GetStr(STR::CHANGE_LANES));
-    SetText(textBoost, StrData::GetStr(STR::BOOST));
-    SetText(textNotBoost, StrData::GetStr(STR::BOOST));
-    SetText(textIntro, StrData::GetStr(STR::NITRO));
-    // On the desktop the guide names the keys as well as the buttons.
-    SetText(textGuideChangelanes, StrData::GetStr(STR::GUIDE_SWITCH) + "\n" + RaceKeys::SwitchKeysLabel());
-    SetText(textGuideBoost, StrData::GetStr(STR::GUIDE_BOOST));
-    SetText(textGuideNO2, StrData::GetStr(STR::GUIDE_NITRO) + "\n" + RaceKeys::BoostKeysLabel());
+    Localize(textBack, STR::BACK);
+    Localize(textAerialTrick, STR::AERIAL_TRICK);
+    Localize(textChangeLanes, STR::CHANGE_LANES);
+    Localize(textBoost, STR::BOOST);
+    Localize(textNotBoost, STR::BOOST);
+    Localize(textIntro, STR::NITRO);
+    Localize(textGuideBoost, STR::GUIDE_BOOST);
+    SetGuideTexts();
 
     if (UIManager* ui = UIManager::Instance()) {
         ui->SetControlGuideEvent([this] {
@@ -122,7 +134,8 @@ void PanelGame::Init(GameObject* item) {
         });
     }
     if (buttonGuideAny) buttonGuideAny->onClick.AddListener([this] { OnGuideAny(); });
-    if (buttonBack) buttonBack->onClick.AddListener([this] { BackMainMenu(); });
+    if (buttonBack) buttonBack->onClick.AddListener([this] { AskLeave(); });
+    if (buttonPause) buttonPause->onClick.AddListener([this] { Pause(); });
     if (buttonAerialTrick) {
         buttonAerialTrick->onPress.AddListener([this] { OnButtonAerialTrickDown(); });
         buttonAerialTrick->onRelease.AddListener([this] { OnButtonAerialTrickUp(); });
@@ -140,8 +153,24 @@ void PanelGame::Init(GameObject* item) {
     for (Image* s : slidersOrange) SetSliderValue(s, 0);
 }
 
+void PanelGame::SetGuideTexts() {
+    // On the desktop the guide names the player's keys as well as the buttons.
+    Localize(textGuideChangelanes, [] {
+        return StrData::GetStr(STR::GUIDE_SWITCH) + "\n" +
+               RaceKeys::KeysLabel(RaceAction::Switch, RaceKeys::SavedBindings());
+    });
+    Localize(textGuideNO2, [] {
+        return StrData::GetStr(STR::GUIDE_NITRO) + "\n" +
+               RaceKeys::KeysLabel(RaceAction::Boost, RaceKeys::SavedBindings());
+    });
+}
+
 void PanelGame::Show() {
     if (UIManager* ui = UIManager::Instance()) ui->HideTopBar();
+    // A race that was left while frozen must not hand its stillness to the next one.
+    ClosePopups();
+    paused_ = false;
+    Freeze(false);
     keys_.Reset();
     UpdateBoostStock(0);
     UpdateGuide(false);
@@ -186,6 +215,14 @@ void PanelGame::Update() {
         SetSliderValue(localPlayerSlider, gm->GetLocalPlayerRaceProgress());
     }
 
+    // The keys may change in the settings over the paused race; the guide names them.
+    if (const RaceKeys::Bindings saved = RaceKeys::SavedBindings(); !(saved == keys_.bindings())) {
+        keys_.SetBindings(saved);
+        SetGuideTexts();
+    }
+    if (CanPause() && BackKey::Take(*gameObject(), BackKey::kMenuKeys)) Pause();
+    // Frozen, the car hears nothing; the popups over the HUD answer the keys.
+    if (frozen_) return;
     const bool guideShown = guideRoot && guideRoot->activeInHierarchy();
     if (guideShown) {
         // The race is frozen under the guide: keys close it (once it may be closed), they do not drive.
@@ -210,6 +247,11 @@ void PanelGame::Update() {
 void PanelGame::OnDisable() {
     ReleaseInputs();
     StopGuide();
+    if (frozen_) {
+        ClosePopups();
+        paused_ = false;
+        Freeze(false);
+    }
 }
 
 RaceKeys::CarView PanelGame::ViewOfCar() const {
@@ -262,6 +304,8 @@ void PanelGame::ReleaseInputs() {
 }
 
 void PanelGame::OnButtonAerialTrickDown() {
+    // A button held through the pause repeats its press: it drives again after Resume, not before.
+    if (frozen_) return;
     buttonSwitch_ = true;
     ApplyInputs();
 }
@@ -273,7 +317,7 @@ void PanelGame::OnButtonAerialTrickUp() {
 
 void PanelGame::OnButtonBoostDown() {
     // The press repeats while held, so a hold that outlasts an empty stock fires once a level is in.
-    if (!canUseBoost) return;
+    if (!canUseBoost || frozen_) return;
     buttonBoost_ = true;
     ApplyInputs();
 }
@@ -333,6 +377,8 @@ void PanelGame::StopGuide() {
 engine::Coroutine PanelGame::ControlGuideSequence() {
     SetShown(buttonGuideAny, false);
     co_await engine::WaitForSecondsRealtime{kGuideDelay};
+    // A race paused meanwhile is taught once it goes on again.
+    co_await engine::WaitUntil{[this] { return !frozen_; }};
     // With the autopilot at the wheel there is nobody to teach; the guide waits for the player's own race.
     if (const CarController* local = LocalController(); local && local->IsLocalAI()) {
         guideRunning_ = false;
@@ -356,9 +402,103 @@ void PanelGame::OnGuideAny() {
 // ---- leaving ----------------------------------------------------------------------------------------------------
 
 void PanelGame::BackMainMenu() {
-    ReleaseInputs();
+    ClosePopups();
+    paused_ = false;
+    Freeze(false);
     UpdateGuide(false);
     if (UIManager* ui = UIManager::Instance()) ui->BackMainMenu();
+}
+
+// ---- pause ------------------------------------------------------------------------------------------------------
+
+bool PanelGame::CanPause() const {
+    if (frozen_ || !BackKey::IsTopmost(*gameObject())) return false;
+    if (guideRoot && guideRoot->activeInHierarchy()) return false;
+    const CarController* local = LocalController();
+    return local && !local->GetRaceIsOver();
+}
+
+void PanelGame::Freeze(bool frozen) {
+    if (frozen == frozen_ && engine::Time::timeScale() == (frozen ? 0.0f : 1.0f)) return;
+    frozen_ = frozen;
+    ReleaseInputs();
+    engine::Time::SetTimeScale(frozen ? 0.0f : 1.0f);
+    engine::AudioListener::SetPause(frozen);
+}
+
+void PanelGame::Pause() {
+    UIManager* ui = Screens();
+    if (!ui || !CanPause()) return;
+    paused_ = true;
+    Freeze(true);
+    const engine::Ref<PanelGame> self(this);
+    PopupPause::Data data;
+    data.onResume = [self] {
+        if (PanelGame* panel = self.get()) panel->Resume();
+    };
+    data.onSettings = [self] {
+        if (PanelGame* panel = self.get()) panel->OpenSettings();
+    };
+    data.onLeave = [self] {
+        if (PanelGame* panel = self.get()) panel->AskLeave();
+    };
+    ui->ShowPopup(UIConst::POPUP_PAUSE, &data);
+}
+
+void PanelGame::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    if (UIManager* ui = Screens()) ui->removeScreen(ui->loadScreen(UIConst::POPUP_PAUSE));
+    Freeze(false);
+}
+
+void PanelGame::OpenSettings() {
+    if (UIManager* ui = Screens()) ui->ShowPopup(UIConst::POPUP_SETTINGS);
+}
+
+void PanelGame::AskLeave() {
+    UIManager* ui = Screens();
+    if (!ui) return;
+    // Asked from the HUD, the race stands still for the question and goes on after Stay; asked from the pause
+    // popup, Stay goes back to it.
+    const bool fromPause = paused_;
+    if (!fromPause) Freeze(true);
+    const engine::Ref<PanelGame> self(this);
+    PopupConfirm::Data question;
+    question.title = STR::LEAVE_RACE_TITLE;
+    question.text = STR::LEAVE_RACE_TEXT;
+    question.confirm = STR::LEAVE;
+    question.cancel = STR::STAY;
+    question.onConfirm = [self] {
+        if (PanelGame* panel = self.get()) panel->BackMainMenu();
+    };
+    question.onCancel = [self, fromPause] {
+        PanelGame* panel = self.get();
+        if (panel && !fromPause && !panel->paused_) panel->Freeze(false);
+    };
+    ui->ShowPopup(UIConst::POPUP_CONFIRM, &question);
+}
+
+void PanelGame::ClosePopups() {
+    UIManager* ui = Screens();
+    if (!ui) return;
+    for (const std::string& id : {UIConst::POPUP_PAUSE, UIConst::POPUP_CONFIRM}) {
+        if (IScreen* popup = ui->loadScreen(id); popup && popup->gameObject()->activeSelf()) ui->removeScreen(popup);
+    }
+}
+
+bool PanelGame::ScriptDrives() {
+    const engine::World* world = engine::World::Current();
+    const auto* runner = world ? world->FindSystem<engine::ScriptRunner>() : nullptr;
+    return runner && runner->running();
+}
+
+void PanelGame::OnApplicationFocus(bool focused) {
+    if (!focused && !ScriptDrives()) Pause();
+}
+
+void PanelGame::OnApplicationPause(bool pausedByWindow) {
+    if (pausedByWindow && !ScriptDrives()) Pause();
 }
 
 }  // namespace cargame

@@ -22,10 +22,14 @@ class CarController;
 class RepeatButton;
 
 // The race HUD "Panel_Game": the lane/trick button and the boost button (with the desktop keys of RaceKeys),
-// the boost gauge, a progress bar per car and the player's, the speed, Back, and the first-race control guide
-// that freezes the race until it has been read. It only reads the race; its one way in is the local
-// controller's two inputs. Shown, it hides the menus' top bar; it may come up before the race has made its cars
-// and takes the local car as soon as there is one.
+// the boost gauge, a progress bar per car and the player's, the speed, Back, Pause, and the first-race control
+// guide that freezes the race until it has been read.
+//
+// Pause (Esc, the pad's Start, the pause button, or the window losing focus or being minimised) freezes the race
+// under the pause popup: time scale 0, the race's sounds held, no input reaches the car; Resume goes on from there.
+// Leaving asks first (the question popup); the race stands still while it asks. It only reads the race; its one way in
+// is the local controller's two inputs. Shown, it hides the menus' top bar; it may come up before the race has made its
+// cars and takes the local car as soon as there is one.
 //
 // A slider is a Filled image: its fill amount is the value, clamped to 0..1 (progress past the finish line
 // shows as a full bar).
@@ -46,6 +50,7 @@ public:
     engine::GameObject* hand = nullptr;
     engine::Button* buttonBack = nullptr;
     engine::Text* textBack = nullptr;
+    engine::Button* buttonPause = nullptr;
     engine::Text* textIntro = nullptr;
     engine::Text* textSpeed = nullptr;
     engine::GameObject* guideRoot = nullptr;
@@ -70,8 +75,25 @@ public:
 
     void UpdateBoostStock(float value);
     void UpdateGuide(bool isShow);
-    // Leaves the race through the screen manager's way back to the main menu.
+    // Leaves the race through the screen manager's way back to the main menu (nothing is paid back).
     void BackMainMenu();
+
+    // ---- pause and leaving
+    // Whether the race may be paused now: the HUD is up and on top, the player still races, and nothing froze
+    // it already (the guide, the pause, a question).
+    bool CanPause() const;
+    void Pause();
+    // The race goes on from where it stood.
+    void Resume();
+    bool paused() const { return paused_; }
+    // Whether the race stands still for the pause or a question.
+    bool frozen() const { return frozen_; }
+    // Back and the pause popup's Leave race: the question first. Stay returns to where it was asked from.
+    void AskLeave();
+    // A window that loses focus or is minimised pauses, but not while a script plays the session (--script):
+    // the script is the player, and other windows on its display must not change its run.
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool pausedByWindow) override;
     void OnButtonAerialTrickDown();
     void OnButtonAerialTrickUp();
     void OnButtonBoostDown();
@@ -98,6 +120,12 @@ private:
     void ApplyInputs();
     void ReleaseInputs();
     RaceKeys::CarView ViewOfCar() const;
+    void SetGuideTexts();
+    static bool ScriptDrives();
+    void Freeze(bool frozen);
+    void OpenSettings();
+    // Closes the pause popup and the question if they show.
+    void ClosePopups();
 
     RaceKeys keys_;
     engine::Ref<CarController> controller_;  // the local controller the inputs were last given to
@@ -106,6 +134,8 @@ private:
     bool appliedSwitch_ = false;
     bool appliedBoost_ = false;
     bool guideRunning_ = false;
+    bool paused_ = false;
+    bool frozen_ = false;
     float handRestY_ = 0;
     engine::Color boostColour_{1, 0.54f, 0.16f, 0.9f};  // the boost disc's own colour, from the template
     engine::CoroutineHandle guideRoutine_{};

@@ -16,6 +16,7 @@
 #include "foundation/boot/MySceneManager.h"
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StrData.h"
+#include "frontend/core/LocalizedText.h"
 #include "frontend/core/UIManager.h"
 #include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
@@ -56,7 +57,7 @@ void PanelLoading::Init(engine::GameObject* item) {
     textProgress = UIUtils::getComponent<engine::Text>(item, ui::Panel_Loading::Text_Progress);
     textLoading = UIUtils::getComponent<engine::Text>(item, ui::Panel_Loading::Text_Loading);
     slider = UIUtils::getComponent<engine::Image>(item, ui::Panel_Loading::Slider);
-    if (textLoading) textLoading->SetText(StrData::GetStr(STR::LOADING));
+    Localize(textLoading, STR::LOADING);
 }
 
 void PanelLoading::Show() {

@@ -11,6 +11,7 @@
 #include "foundation/boot/MyGame.h"
 #include "foundation/strings/StrData.h"
 #include "frontend/core/ItemBase.h"
+#include "frontend/core/LocalizedText.h"
 #include "frontend/core/SpriteManager.h"
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIEffect.h"
@@ -75,9 +76,9 @@ void PopupLottery::Init(engine::GameObject* root) {
     particleChestBGRoot = UIUtils::getChildObject(root, ui::Popup_Lottery::Upgrade_Info_Effect_BG_Root);
     particleChestFGRoot = UIUtils::getChildObject(root, ui::Popup_Lottery::Upgrade_Info_Effect_FG_Root);
 
-    if (textPlay) textPlay->SetText(StrData::GetStr(STR::GET_CHEST));
-    if (textTitle) textTitle->SetText(StrData::GetStr(STR::CONGRATULATIONS));
-    if (textOK) textOK->SetText(StrData::GetStr(STR::OK));
+    Localize(textPlay, STR::GET_CHEST);
+    Localize(textTitle, STR::CONGRATULATIONS);
+    Localize(textOK, STR::OK);
     if (buttonPlay) buttonPlay->onClick.AddListener([this] { Draw(); });
     if (buttonClose) buttonClose->onClick.AddListener([this] { Take(); });
     if (buttonUpgrade) {

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/strings/StrData.h"
+#include "frontend/core/LocalizedText.h"
 #include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/main/MenuUI.h"
@@ -19,9 +20,9 @@ void ItemChest::InitChest(engine::GameObject* item, std::string_view waitingTitl
     buttonOpen = UIUtils::getComponent<engine::Button>(item, ui::ItemChest::Button_Open);
     imageIcon = UIUtils::getComponent<engine::Image>(item, ui::ItemChest::Image_Icon);
 
-    MenuUI::SetText(textTitleWait, StrData::GetStr(title));
-    MenuUI::SetText(textTitleNow, StrData::GetStr(title));
-    MenuUI::SetText(textOpenNow, StrData::GetStr(STR::OPEN_NOW));
+    Localize(textTitleWait, title);
+    Localize(textTitleNow, title);
+    Localize(textOpenNow, STR::OPEN_NOW);
     MenuUI::OnClick(buttonOpen, [this] {
         MenuUI::PlayButtonSound();
         if (onOpen) onOpen(id);

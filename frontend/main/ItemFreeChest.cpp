@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/boot/MyGame.h"
 #include "foundation/strings/StrData.h"
+#include "frontend/core/LocalizedText.h"
 #include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/main/MenuUI.h"
@@ -20,7 +21,7 @@ void ItemFreeChest::Init(engine::GameObject* item) {
     countdown = UIUtils::getChildObject(item, ui::Item_FreeChest::Countdown);
     textHint = UIUtils::getComponent<engine::Text>(item, ui::Item_FreeChest::Countdown_Text_Hint);
     textCountDown = UIUtils::getComponent<engine::Text>(item, ui::Item_FreeChest::Countdown_Text_Time);
-    MenuUI::SetText(textHint, StrData::GetStr(STR::NEXT_IN));
+    Localize(textHint, STR::NEXT_IN);
 }
 
 void ItemFreeChest::InitValue(const ScreenData* data) {

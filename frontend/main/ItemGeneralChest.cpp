@@ -8,6 +8,7 @@
 #include "foundation/boot/MyGame.h"
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StrData.h"
+#include "frontend/core/LocalizedText.h"
 #include "frontend/core/UIPaths.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/main/MenuUI.h"
@@ -33,7 +34,7 @@ void ItemGeneralChest::Init(engine::GameObject* item) {
     animShake = UIUtils::getComponent<engine::Animator>(item, ui::Item_GeneralChest::Image_Icon);
     animActive = UIUtils::getComponent<engine::Animator>(item, ui::Item_GeneralChest::Button_Active);
 
-    MenuUI::SetText(textOpenNow, StrData::GetStr(STR::OPEN_NOW));
+    Localize(textOpenNow, STR::OPEN_NOW);
     MenuUI::OnClick(buttonActive, [this] {
         MenuUI::PlayButtonSound();
         if (onActive) onActive(index);

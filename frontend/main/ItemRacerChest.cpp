@@ -8,6 +8,7 @@
 #include "foundation/boot/MyGame.h"
 #include "foundation/state/GameData.h"
 #include "foundation/strings/StrData.h"
+#include "frontend/core/LocalizedText.h"
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
 #include "frontend/core/UIPaths.h"
@@ -26,8 +27,8 @@ void ItemRacerChest::Init(engine::GameObject* item) {
     tomorrow = UIUtils::getChildObject(item, ui::Item_RacerChest::Tomorrow);
     textTitleTomorrow = UIUtils::getComponent<engine::Text>(item, ui::Item_RacerChest::Tomorrow_Text_Title);
     textGot = UIUtils::getComponent<engine::Text>(item, ui::Item_RacerChest::Tomorrow_Text_Got);
-    MenuUI::SetText(textTitleTomorrow, StrData::GetStr(STR::CHEST_RACER));
-    MenuUI::SetText(textGot, StrData::GetStr(STR::GOT));
+    Localize(textTitleTomorrow, STR::CHEST_RACER);
+    Localize(textGot, STR::GOT);
 
     const ItemRacerStar::Data unlit(false);
     for (std::string_view path : ui::Item_RacerChest::Count_Stars_Item_Start) {

@@ -18,7 +18,9 @@
 #include "foundation/time/Power.h"
 #include "frontend/chest/PopupChestShow.h"
 #include "frontend/chest/PopupQuickOpenChest.h"
+#include "frontend/core/BackKey.h"
 #include "frontend/core/ItemBase.h"
+#include "frontend/core/LocalizedText.h"
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
 #include "frontend/core/UIPaths.h"
@@ -84,6 +86,7 @@ void PanelMain::Init(GameObject* item) {
     buttonRank = UIUtils::getComponent<Button>(item, ui::Panel_Main::Functions_Button_Rank);
     buttonPlay = UIUtils::getComponent<Button>(item, ui::Panel_Main::Functions_Button_Play);
     buttonLock = UIUtils::getComponent<Button>(item, ui::Panel_Main::Functions_Button_Lock);
+    buttonSettings = UIUtils::getComponent<Button>(item, ui::Panel_Main::Functions_Button_Settings);
     textShop = UIUtils::getComponent<Text>(item, ui::Panel_Main::Buttons_Button_Shop_Text);
     textTeam = UIUtils::getComponent<Text>(item, ui::Panel_Main::Buttons_Button_Team_Text);
     textMission = UIUtils::getComponent<Text>(item, ui::Panel_Main::Buttons_Button_Mission_Text);
@@ -176,13 +179,22 @@ void PanelMain::CreateChestWidgets(GameObject* item) {
 }
 
 void PanelMain::SetCaptions() {
-    MenuUI::SetText(textShop, StrData::GetStr(STR::TOGGLE_SHOP));
-    MenuUI::SetText(textGarage, StrData::GetStr(STR::TOGGLE_GARAGE));
-    MenuUI::SetText(textPlay, StrData::GetStr(STR::TOGGLE_PLAY));
-    MenuUI::SetText(textRank, StrData::GetStr(STR::TOGGLE_RANK));
-    MenuUI::SetText(textTeam, StrData::GetStr(STR::STAFF));
-    MenuUI::SetText(textMission, StrData::GetStr(STR::TASK));
-    MenuUI::SetText(textSignReward, StrData::GetStr(STR::SIGN));
+    Localize(textShop, STR::TOGGLE_SHOP);
+    Localize(textGarage, STR::TOGGLE_GARAGE);
+    Localize(textPlay, STR::TOGGLE_PLAY);
+    Localize(textRank, STR::TOGGLE_RANK);
+    Localize(textTeam, STR::STAFF);
+    Localize(textMission, STR::TASK);
+    Localize(textSignReward, STR::SIGN);
+    // What the page fills in from the player's state is written in the new language at once too.
+    languageSubscription_ = StrData::onLanguageChanged.Add([self = engine::Ref<PanelMain>(this)] {
+        PanelMain* panel = self.get();
+        if (!panel) return;
+        panel->ShowPlayerInfo();
+        panel->RefreshDailyChestItem();
+        panel->RefreshFreeChestItem();
+        panel->RefreshGeneralChestItems();
+    });
 }
 
 void PanelMain::SubscribeClock() {
@@ -221,9 +233,22 @@ void PanelMain::SubscribeButtons() {
     MenuUI::OnClick(buttonMission, [this] { OpenPanel(UIConst::PANEL_MISSION); });
     MenuUI::OnClick(buttonSignReward, [this] { OpenPopup(UIConst::POPUP_SIGN_REWARD); });
     MenuUI::OnClick(buttonLock, [this] { ShowLockTween(); });
+    MenuUI::OnClick(buttonSettings, [this] {
+        MenuUI::PlayButtonSound();
+        OpenSettings();
+    });
+}
+
+void PanelMain::OpenSettings() {
+    OpenPopup(UIConst::POPUP_SETTINGS);
+}
+
+void PanelMain::Update() {
+    if (BackKey::Take(*gameObject(), BackKey::kMenuKeys)) OpenSettings();
 }
 
 void PanelMain::OnDestroy() {
+    StrData::onLanguageChanged.Remove(languageSubscription_);
     if (TimerManager* timer = timer_.get()) {
         for (const TimerManager::SubscriptionId id : timerSubscriptions_) timer->RemoveOnUpdate(id);
     }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "foundation/db/Enums.h"
+#include "foundation/state/ListenerList.h"
 #include "foundation/time/TimerManager.h"
 #include "frontend/core/IScreen.h"
 #include "frontend/core/NewDayListener.h"
@@ -64,6 +65,8 @@ public:
     // The name field is for online play only.
     void ShowName();
     void ShowLockTween();
+    // The settings popup (the settings button, or Esc and the pad's Start on this page).
+    void OpenSettings();
 
     engine::Button* buttonShop = nullptr;
     engine::Button* buttonGarage = nullptr;
@@ -73,6 +76,7 @@ public:
     engine::Button* buttonMission = nullptr;
     engine::Button* buttonSignReward = nullptr;
     engine::Button* buttonLock = nullptr;
+    engine::Button* buttonSettings = nullptr;
     engine::Text* textShop = nullptr;
     engine::Text* textGarage = nullptr;
     engine::Text* textPlay = nullptr;
@@ -99,6 +103,7 @@ public:
     engine::RectTransform* tweenPlayerInfo = nullptr;
     engine::RectTransform* tweenLock = nullptr;
 
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -115,6 +120,7 @@ private:
     std::vector<TimerManager::SubscriptionId> timerSubscriptions_;
     // The badges, the racer chest and the race counter are the day's.
     NewDayListener newDay_;
+    ListenerList<>::Handle languageSubscription_ = 0;
 };
 
 }  // namespace cargame

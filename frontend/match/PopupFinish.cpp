@@ -16,6 +16,7 @@
 #include "foundation/strings/StrData.h"
 #include "frontend/core/ItemBase.h"
 #include "frontend/core/ItemProgressSlider.h"
+#include "frontend/core/LocalizedText.h"
 #include "frontend/core/SpriteManager.h"
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
@@ -84,10 +85,10 @@ void PopupFinish::Init(engine::GameObject* item) {
     itemRankNow = UIUtils::addComponent<ItemRankIcon>(root, ui::Popup_Finish_Root::CupNext_Item_Rank_Now);
     itemRankNext = UIUtils::addComponent<ItemRankIcon>(root, ui::Popup_Finish_Root::CupNext_Item_Rank_Next);
     slider = UIUtils::addComponent<ItemProgressSlider>(root, ui::Popup_Finish_Root::CupNext_ProgressSlider);
-    if (textOK) textOK->SetText(StrData::GetStr(STR::OK));
-    if (textChest) textChest->SetText(StrData::GetStr(STR::LOTTERY_READY));
-    if (auto* caption = UIUtils::getComponent<engine::Text>(root, ui::Popup_Finish_Root::RaceCount_Caption))
-        caption->SetText(StrData::GetStr(STR::RACES_TO_LOTTERY));
+    Localize(textOK, STR::OK);
+    Localize(textChest, STR::LOTTERY_READY);
+    Localize(UIUtils::getComponent<engine::Text>(root, ui::Popup_Finish_Root::RaceCount_Caption),
+             STR::RACES_TO_LOTTERY);
     if (buttonOK) buttonOK->onClick.AddListener([this] { OnOK(); });
 }
 

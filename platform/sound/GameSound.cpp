@@ -61,6 +61,27 @@ void GameSound::Play(SoundType type) {
 
 std::shared_ptr<engine::AudioClip> GameSound::LoadMusic(const std::string& path) { return LoadClip(kSoundsFolder + path); }
 
+void GameSound::PlayMusic(const std::string& path) {
+    if (!instance) return;
+    auto clip = LoadMusic(path);
+    if (!clip) return;
+    engine::AudioSource* source = instance->music_.get();
+    if (!source) {
+        // A child of its own, so the rotation of effect sources never takes it.
+        engine::GameObject* go = engine::GameObject::Create("Music");
+        go->transform().SetParent(&instance->transform(), false);
+        source = go->AddComponent<engine::AudioSource>();
+        source->playOnAwake = false;
+        source->loop = true;
+        source->group = engine::AudioGroup::Music;
+        source->ignoreListenerPause = true;
+        instance->music_ = source;
+    }
+    if (source->clip == clip && source->isPlaying()) return;
+    source->clip = std::move(clip);
+    source->Play();
+}
+
 void GameSound::Awake() {
     // Every scene may carry a player; the first one lives on and later ones leave with their scene.
     if (instance && instance != this) {

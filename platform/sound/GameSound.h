@@ -53,9 +53,16 @@ public:
     // Nothing when no player exists (a test without one, a scene before the first one).
     static void Play(SoundType type);
     static std::shared_ptr<engine::AudioClip> LoadMusic(const std::string& path);
+    // Loops the clip "Sounds/" + path on the music source (a child "Music" of the player, mixer group Music,
+    // heard under the pause menu too). The clip that plays already carries on; nothing without a player.
+    static void PlayMusic(const std::string& path);
+    engine::AudioSource* musicSource() const { return music_.get(); }
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    engine::Ref<engine::AudioSource> music_;
 };
 
 }  // namespace cargame

@@ -4,6 +4,12 @@
 
 namespace cargame {
 
+namespace {
+
+constexpr const char* kMusicClip = "Music";
+
+}  // namespace
+
 void SoundManager::playSound(SoundType type) { GameSound::Play(type); }
 
 void SoundManager::playButtonDefault() { playSound(SoundType::Pickup); }
@@ -13,5 +19,14 @@ void SoundManager::setEnabled(bool enabledSound) { engine::AudioListener::SetVol
 bool SoundManager::getEnabled() const { return true; }
 
 void SoundManager::update(float /*timeStep*/) {}
+
+void SoundManager::SetVolumes(float music, float effects) {
+    engine::AudioListener::SetGroupVolume(engine::AudioGroup::Music, music);
+    engine::AudioListener::SetGroupVolume(engine::AudioGroup::Effects, effects);
+}
+
+void SoundManager::PlayMusic() {
+    GameSound::PlayMusic(kMusicClip);
+}
 
 }  // namespace cargame

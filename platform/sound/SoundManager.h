@@ -5,7 +5,7 @@
 namespace cargame {
 
 // The screens' sound service (registry entry MyGame::soundManager): plays the short effects by id through the
-// one-shot player. Keeps no state; the game has no sound setting of its own.
+// one-shot player, and the music. Keeps no state: the player's volumes are kept by the settings.
 class SoundManager {
 public:
     void playSound(SoundType type);
@@ -15,6 +15,12 @@ public:
     void setEnabled(bool enabledSound);
     bool getEnabled() const;
     void update(float timeStep);
+
+    // The player's volumes, 0..1: the music, and every other sound (effects, the cars' engines). They apply at
+    // once, to what plays too.
+    void SetVolumes(float music, float effects);
+    // The game's music, for the whole run (it plays on under the pause menu).
+    void PlayMusic();
 };
 
 }  // namespace cargame

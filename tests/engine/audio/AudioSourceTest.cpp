@@ -102,6 +102,65 @@ TEST_F(AudioSourceTest, PauseHoldsThePlaceAndUnPauseGoesOn) {
     EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioSourceTest, TheListenersPauseHoldsWhatPlaysButNotWhatIgnoresItNorWhatStartsLater) {
+    AudioSource* motor = Source(Clip("Sounds/Motor", 10.0f));
+    motor->loop = true;
+    AudioSource* music = Source(Clip("Sounds/Music", 10.0f));
+    music->ignoreListenerPause = true;
+    AudioSource* stopped = Source(Clip("Sounds/Horn", 1.0f));
+    motor->Play();
+    music->Play();
+    stopped->Play();
+    stopped->Pause();
+    Step(30);
+    AudioListener::SetPause(true);
+    EXPECT_TRUE(AudioListener::pause());
+    Step(60);
+    EXPECT_FALSE(motor->isPlaying());
+    EXPECT_NEAR(motor->time(), 0.5f, 1e-3f) << "held where it was";
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_NEAR(music->time(), 1.5f, 1e-3f);
+    AudioSource* click = Source(Clip("Sounds/Click", 0.5f));
+    click->Play();
+    Step(1);
+    EXPECT_TRUE(click->isPlaying()) << "a sound of the pause menu is heard";
+
+    AudioListener::SetPause(false);
+    Step(30);
+    EXPECT_TRUE(motor->isPlaying());
+    EXPECT_NEAR(motor->time(), 1.0f, 1e-3f);
+    EXPECT_FALSE(stopped->isPlaying()) << "a sound paused by its source stays paused";
+}
+
+TEST_F(AudioSourceTest, EachMixerGroupHasItsOwnVolume) {
+    AudioSource* effect = Source(Clip("Sounds/Nitro", 10.0f));
+    effect->volume = 0.8f;
+    AudioSource* music = Source(Clip("Sounds/Music", 10.0f));
+    music->group = AudioGroup::Music;
+    effect->Play();
+    music->Play();
+    auto volumeOf = [&](const AudioSource* source) {
+        for (const auto& [id, voice] : silent().voices())
+            if (voice.clip == source->clip->resourcePath()) return voice.settings.volume;
+        return -1.0f;
+    };
+    AudioListener::SetGroupVolume(AudioGroup::Music, 0.25f);
+    EXPECT_FLOAT_EQ(volumeOf(music), 0.25f) << "at once, not at the end of the frame";
+    EXPECT_FLOAT_EQ(volumeOf(effect), 0.8f);
+    AudioListener::SetGroupVolume(AudioGroup::Effects, 0.5f);
+    EXPECT_FLOAT_EQ(volumeOf(effect), 0.4f);
+    EXPECT_FLOAT_EQ(AudioListener::groupVolume(AudioGroup::Effects), 0.5f);
+    AudioListener::SetGroupVolume(AudioGroup::Music, 2.0f);
+    EXPECT_FLOAT_EQ(AudioListener::groupVolume(AudioGroup::Music), 1.0f);
+    effect->PlayOneShot(Clip("Sounds/Gear", 5.0f), 0.5f);
+    AudioListener::SetGroupVolume(AudioGroup::Effects, 0.0f);
+    Step(1);
+    for (const auto& [id, voice] : silent().voices()) {
+        const float expected = voice.clip == "Sounds/Music" ? 1.0f : 0.0f;
+        EXPECT_FLOAT_EQ(voice.settings.volume, expected) << voice.clip;
+    }
+}
+
 TEST_F(AudioSourceTest, PlayOnAwakeStartsAClipSetByContent) {
     world.BeginConstruction();
     GameObject* go = GameObject::Create("Ambience");

@@ -34,6 +34,9 @@ TEST_F(UIManagerTest, TheRegistryListsEveryScreenInItsOrder) {
         {"Item_TopBar", "ItemTopBar"},
         {"Popup_Store", "PopupStore"},
         {"Popup_Video", "PopupVideo"},
+        {"Popup_Pause", "PopupPause"},
+        {"Popup_Settings", "PopupSettings"},
+        {"Popup_Confirm", "PopupConfirm"},
     };
     EXPECT_EQ(manager->screenMap(), expected);
     EXPECT_EQ(manager->GetScreenName(UIConst::POPUP_GET_ITEM), "PopupGetItem");

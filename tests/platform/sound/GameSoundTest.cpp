@@ -57,7 +57,7 @@ class GameSoundTest : public ::testing::Test {
 protected:
     GameSoundTest() : previousRoot_(engine::Resources::Root()) {
         std::filesystem::create_directories(folder / "Sounds");
-        for (const char* name : {"Pickup", "Back", "Nitro", "Collision", "Respawn", "CountDown"}) {
+        for (const char* name : {"Pickup", "Back", "Nitro", "Collision", "Respawn", "CountDown", "Music"}) {
             WriteWav(folder / "Sounds" / (std::string(name) + ".wav"), 2.0f);
         }
         engine::Resources::SetRoot(folder.path());
@@ -114,6 +114,30 @@ TEST_F(GameSoundTest, TwoSoundsInOneFrameUseDifferentSourcesAndBothPlay) {
     EXPECT_TRUE(sound->audioSource[0]->isPlaying());
     EXPECT_TRUE(sound->audioSource[1]->isPlaying());
     EXPECT_THAT(audio().playingClips(), UnorderedElementsAre("Sounds/Nitro", "Sounds/Collision"));
+}
+
+TEST_F(GameSoundTest, TheMusicLoopsOnASourceOfItsOwnThatThePauseLeavesPlaying) {
+    GameSound* sound = MakePlayer(2);
+    GameSound::PlayMusic("Music");
+    engine::AudioSource* music = sound->musicSource();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->loop);
+    EXPECT_EQ(music->group, engine::AudioGroup::Music);
+    EXPECT_EQ(GameSound::totalAudios, 2) << "the effects' rotation keeps its sources";
+    GameSound::Play(SoundType::Nitro);
+    GameSound::Play(SoundType::Collision);
+    GameSound::Play(SoundType::Respawn);
+    world.Frame(kFrame);
+    EXPECT_TRUE(music->isPlaying()) << "no effect cuts it off";
+
+    const float at = music->time();
+    GameSound::PlayMusic("Music");
+    EXPECT_GE(music->time(), at) << "asked again, it goes on rather than starting over";
+    engine::AudioListener::SetPause(true);
+    for (int i = 0; i < 150; ++i) world.Frame(kFrame);
+    EXPECT_TRUE(music->isPlaying()) << "past the clip's end: it loops, and the pause leaves it";
+    EXPECT_FALSE(sound->audioSource[1]->isPlaying());
+    engine::AudioListener::SetPause(false);
 }
 
 TEST_F(GameSoundTest, FifthSoundOnFourSourcesCutsTheOldest) {
