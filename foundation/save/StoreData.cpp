@@ -45,7 +45,8 @@ LoadReport StoreData::Load() {
         return report;
     }
 
-    if (const std::optional<std::string> bytes = Archive::Read(fileName)) {
+    std::string readError;
+    if (const std::optional<std::string> bytes = Archive::Read(fileName, &readError)) {
         try {
             BinaryReader reader(*bytes);
             const int32_t version = reader.ReadInt();
@@ -59,7 +60,7 @@ LoadReport StoreData::Load() {
             report.problem = e.what();
         }
     } else {
-        report.problem = "the file cannot be read";
+        report.problem = "the file cannot be read: " + readError;
     }
 
     report.result = LoadResult::Damaged;

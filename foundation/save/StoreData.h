@@ -59,6 +59,12 @@ public:
     // The bytes Save writes.
     std::string Serialize() const;
 
+    // False when a damaged file of this record could not be kept aside: it is then never written in this run.
+    bool CanWrite() const { return !writeBlocked; }
+    // The record's bytes reached its file by another way than Save (the save store writes a frame's records
+    // together): the mark is cleared.
+    void MarkWritten() { isDirty = false; }
+
 private:
     std::string fileName;
     bool isDirty = false;
