@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -168,13 +170,32 @@ template <class T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct FieldCodec<T> {
     static void Read(const Json& j, T& v, ReadContext& ctx) {
+        using Limits = std::numeric_limits<T>;
+        // A number past the field's range is refused as it was written, never wrapped into another value.
+        auto outOfRange = [&](const std::string& written) {
+            ctx.Fail(written + " is outside the range " + std::to_string(Limits::min()) + " to " +
+                     std::to_string(Limits::max()));
+        };
+        if (j.is_number_unsigned()) {
+            const auto value = j.get<std::uint64_t>();
+            if (value > static_cast<std::uint64_t>(Limits::max())) outOfRange(std::to_string(value));
+            v = static_cast<T>(value);
+            return;
+        }
         if (j.is_number_integer()) {
-            v = j.get<T>();
+            const auto value = j.get<std::int64_t>();
+            if (value < static_cast<std::int64_t>(Limits::min()) ||
+                (value > 0 && static_cast<std::uint64_t>(value) > static_cast<std::uint64_t>(Limits::max())))
+                outOfRange(std::to_string(value));
+            v = static_cast<T>(value);
             return;
         }
         if (j.is_number_float()) {
-            double d = j.get<double>();
+            const double d = j.get<double>();
             if (std::floor(d) == d) {
+                // Limits::digits: the value bits, so 2^digits is one past the largest value and exact in a double.
+                if (!(d >= static_cast<double>(Limits::min()) && d < std::ldexp(1.0, Limits::digits)))
+                    outOfRange(j.dump());
                 v = static_cast<T>(d);
                 return;
             }

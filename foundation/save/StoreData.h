@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace cargame {
@@ -55,6 +56,9 @@ public:
     // Overlays the stored values, if any. A file that cannot be read is kept aside, logged, and reported;
     // the record keeps its defaults and the game goes on. Loading does not clear the mark.
     LoadReport Load();
+    // Reads the bytes of a whole record file over the record: the version, then DoLoad. Raises SaveFormatError
+    // (or another std::exception, such as bad_alloc) when they cannot be read; the record is then unchanged.
+    void LoadBytes(std::string_view bytes);
 
     // The bytes Save writes.
     std::string Serialize() const;

@@ -220,6 +220,15 @@ const BrokenCase kBrokenCases[] = {
     {"ZeroLotteryCycle", [](engine::Json& j) { j["DBGameConsts"][0]["WORLD_CUP_COUNT"] = 0; },
      "DBGameConsts[0]: field 'WORLD_CUP_COUNT': 0 is below 1"},
     {"NoConstants", [](engine::Json& j) { j["DBGameConsts"] = engine::Json::array(); }, "DBGameConsts: no rows"},
+    // Past the range of the field: refused as written, never wrapped into a value that fails another rule.
+    {"NumberAboveTheRange", [](engine::Json& j) { j["DBGameConsts"][0]["INITIAL_COIN"] = 2147483648ull; },
+     "DBGameConsts[0]: field 'INITIAL_COIN': 2147483648 is outside the range -2147483648 to 2147483647"},
+    {"NumberBelowTheRange", [](engine::Json& j) { j["DBGameConsts"][0]["POWER_MAX"] = -2147483649ll; },
+     "DBGameConsts[0]: field 'POWER_MAX': -2147483649 is outside the range -2147483648 to 2147483647"},
+    {"WholeFloatAboveTheRange", [](engine::Json& j) { j["DBGameConsts"][0]["LEVEL_MAX"] = 1e10; },
+     "DBGameConsts[0]: field 'LEVEL_MAX': 10000000000.0 is outside the range -2147483648 to 2147483647"},
+    {"HugeUnsignedNumber", [](engine::Json& j) { j["DBGameConsts"][0]["OPEN_LEVEL"] = 18446744073709551615ull; },
+     "DBGameConsts[0]: field 'OPEN_LEVEL': 18446744073709551615 is outside the range"},
     {"RowNotAnObject", [](engine::Json& j) { j["DBPlayerNames"][2] = "Bob"; },
      "DBPlayerNames[2]: expected an object with the fields of DBPlayerName"},
 };
