@@ -72,15 +72,36 @@ private:
     std::filesystem::path dir_;
 };
 
-// --data-dir, --assets: where the player's files, the log and the content are. False (logged) without content.
+// Why `folder` cannot serve as the content folder, or nothing when it can.
+std::optional<std::string> AssetsProblem(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const bool isFolder = std::filesystem::is_directory(folder, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return "cannot read the assets folder '" + folder.string() + "': " + ec.message();
+    if (!isFolder) return "cannot find the assets folder '" + folder.string() + "'; pass --assets DIR";
+    std::filesystem::directory_iterator listing(folder, ec);
+    if (ec) return "cannot read the assets folder '" + folder.string() + "': " + ec.message();
+    return std::nullopt;
+}
+
+// --data-dir, --assets: where the player's files, the log and the content are. False (said on stderr, with the
+// folder and the reason) when either cannot be read.
 bool SetUpFolders(const CommandLine& cmd, const char* argv0) {
     if (!cmd.dataDir.empty()) DataDir::SetOverride(cmd.dataDir);
+    std::string problem;
+    if (!DataDir::CheckReadable(problem)) {
+        std::cerr << "cargame: " << problem << "\n";
+        return false;
+    }
     Log::SetFile(DataDir::Get() / "cargame.log");
     const std::filesystem::path assets = cmd.assetsDir.empty() ? Resources::FindDefaultRoot(ExecutablePath(argv0))
                                                                : std::filesystem::path(cmd.assetsDir);
-    if (assets.empty() || !std::filesystem::is_directory(assets)) {
-        Log::Error("cannot find the assets folder" + (assets.empty() ? std::string() : " '" + assets.string() + "'") +
-                   "; pass --assets DIR");
+    if (assets.empty()) {
+        Log::Error("cannot find the assets folder; pass --assets DIR");
+        return false;
+    }
+    if (const std::optional<std::string> why = AssetsProblem(assets)) {
+        Log::Error(*why);
         return false;
     }
     Resources::SetRoot(assets);

@@ -1,7 +1,11 @@
 #include "engine/os/DataDir.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdlib>
 #include <mutex>
@@ -64,6 +68,24 @@ std::filesystem::path DataDir::Get() {
     }
     state.resolved = folder;
     return folder;
+}
+
+bool DataDir::CheckReadable(std::string& problem) {
+    const std::filesystem::path folder = Get();
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        problem = "cannot use the data folder '" + folder.string() + "': " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        problem = "the data folder '" + folder.string() + "' is not a folder";
+        return false;
+    }
+    if (::access(folder.c_str(), R_OK | X_OK) != 0) {
+        problem = "cannot read the data folder '" + folder.string() + "': " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 void DataDir::SetOverride(const std::filesystem::path& folder) {
