@@ -19,8 +19,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/os/DataDir.h"
 #include "engine/platform/RenderSystem.h"
+#include "engine/render/FontCheck.h"
 #include "engine/platform/Window.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
@@ -126,6 +128,8 @@ bool IsRaceMode(const CommandLine& cmd) { return cmd.race || cmd.balanceRaces > 
 int CheckAssetsMode() {
     cargame::RegisterGameDBCheck();
     cargame::RegisterUIPathsCheck();
+    RegisterMeshCheck();
+    RegisterFontCheck();
     const int errors = CheckAssets(std::cout);
     std::cout << (errors == 0 ? "assets: all good\n" : "assets: " + std::to_string(errors) + " error(s)\n");
     return errors == 0 ? 0 : 1;

@@ -114,6 +114,25 @@ public:
         return *this;
     }
 
+    // A data member whose value must pass `valid`; any other value is refused at the field with "<value> <rule>".
+    template <class M, class C, class Valid>
+        requires std::is_base_of_v<C, T>
+    Fields& Checked(const char* name, M C::*member, Valid valid, const char* rule) {
+        list_.fields.push_back(FieldInfo{
+            name,
+            [member, valid, rule](void* o, const Json& j, ReadContext& ctx) {
+                M& field = static_cast<C&>(*static_cast<T*>(o)).*member;
+                M value = field;
+                FieldCodec<M>::Read(j, value, ctx);
+                if (!valid(std::as_const(value))) ctx.Fail(j.dump() + " " + rule);
+                field = std::move(value);
+            },
+            [member](const void* o, WriteContext& ctx) {
+                return FieldCodec<M>::Write(static_cast<const C&>(*static_cast<const T*>(o)).*member, ctx);
+            }});
+        return *this;
+    }
+
     // Includes every field of a reflected base class.
     template <class B>
         requires std::is_base_of_v<B, T> && Reflected<B>

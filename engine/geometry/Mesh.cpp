@@ -6,10 +6,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <tuple>
 
+#include "engine/assets/AssetCheck.h"
 #include "engine/assets/Reflect.h"
 #include "engine/assets/Resources.h"
 
@@ -665,6 +667,25 @@ bool RegisterLoader() {
 
 std::shared_ptr<Mesh> Mesh::LoadAsset(std::string_view path) {
     return Resources::Load<Mesh>(path);
+}
+
+void RegisterMeshCheck() {
+    static const bool registered = [] {
+        RegisterAssetCheck([](std::ostream& report) {
+            int errors = 0;
+            for (const std::string& path : Resources::List<Mesh>()) {
+                try {
+                    if (!Mesh::LoadAsset(path)) throw ContentError(path + ": cannot be found");
+                } catch (const std::exception& e) {
+                    report << "error: " << e.what() << "\n";
+                    ++errors;
+                }
+            }
+            return errors;
+        });
+        return true;
+    }();
+    (void)registered;
 }
 
 std::shared_ptr<Mesh> Mesh::FromDescription(std::string_view json, const std::string& where) {

@@ -57,4 +57,8 @@ private:
     uint64_t version_ = 0;
 };
 
+// Adds to `cargame --check-assets` (idempotent) the loading of every mesh file under the assets folder, with the
+// bounds the loader keeps.
+void RegisterMeshCheck();
+
 }  // namespace engine
