@@ -49,16 +49,30 @@ int CheckGameDB(std::ostream& report) {
         const std::shared_ptr<GameDB> db = GameDB::ReadFile(*located, file);
         report << "game database: " << db->DBCars.size() << " cars, " << db->DBRanks.size() << " ranks, "
                << db->DBMissions.size() << " missions, " << db->strTable.size() << " strings per language\n";
-        return CheckReferences(*db, file, report);
+        return 0;
     } catch (const std::exception& e) {
         report << "error: " << e.what() << "\n";
         return 1;
     }
 }
 
+int CheckGameDBReferences(std::ostream& report) {
+    const std::string file = std::string(GameDB::kResourcePath) + ".json";
+    const auto located = engine::Resources::Locate<GameDB>(GameDB::kResourcePath);
+    if (!located) return 0;  // CheckGameDB reports it
+    std::shared_ptr<GameDB> db;
+    try {
+        db = GameDB::ReadFile(*located, file);
+    } catch (const std::exception&) {
+        return 0;  // CheckGameDB reports it
+    }
+    return CheckReferences(*db, file, report);
+}
+
 void RegisterGameDBCheck() {
     static const bool registered = [] {
         engine::RegisterAssetCheck(CheckGameDB);
+        engine::RegisterAssetCheck(CheckGameDBReferences);
         return true;
     }();
     (void)registered;
