@@ -79,6 +79,17 @@ void TellDamagedRecords(UIManager& screens, GameData& data) {
     screens.ShowMessage(StrData::GetStr(STR::SAVE_RESET));
 }
 
+// A disk that is full (or a folder that cannot be written) keeps the progress in memory; the player hears once
+// that it cannot be saved right now, and once that it is saved again.
+void TellSaveTrouble(GameData& data) {
+    auto tell = [](STR text) {
+        UIManager* screens = MyGame::uiManager.get();
+        if (screens && screens->popupMessage()) screens->ShowMessage(StrData::GetStr(text));
+    };
+    data.onSaveFailed.Add([tell] { tell(STR::SAVE_FAILED); });
+    data.onSaveResumed.Add([tell] { tell(STR::SAVE_RESUMED); });
+}
+
 }  // namespace
 
 
@@ -166,6 +177,7 @@ bool MyGame::Create() {
         screens->init();
         TellDamagedRecords(*screens, *MyGame::data);
     }
+    TellSaveTrouble(*MyGame::data);
     Log::Info("Init Finished");
     return true;
 }
@@ -234,7 +246,7 @@ engine::Coroutine MyGame::SaveAtEndOfFrames() {
 
 void MyGame::OnDestroy() {
     // The run is over (the world is shutting down): the records were written at the end of the last frame.
-    if (data) data->AutoSave();
+    if (data && !data->AutoSave()) Log::Error("quitting with progress that could not be saved");
     Release();
 }
 

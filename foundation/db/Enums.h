@@ -398,11 +398,13 @@ enum class NetType : std::int32_t { CARGAME_NET_TYPES(ENGINE_ENUMERATOR) };
     X(SAVE_RESET, 180)                    \
     X(LOTTERY_READY, 181)                 \
     X(RACES_TO_LOTTERY, 182)              \
-    X(TAP_TO_CONTINUE, 183)
+    X(TAP_TO_CONTINUE, 183)               \
+    X(SAVE_FAILED, 184)                   \
+    X(SAVE_RESUMED, 185)
 enum class STR : std::int32_t { CARGAME_STR_KEYS(ENGINE_ENUMERATOR) };
 
 // Number of string keys; the string table has one entry per key.
-inline constexpr int kStrCount = 184;
+inline constexpr int kStrCount = 186;
 
 }  // namespace cargame
 

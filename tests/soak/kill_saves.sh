@@ -82,5 +82,6 @@ for ((i = 1; i <= kills; i++)); do
     kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     races=$(check "$i")
+    if (( i % 250 == 0 )); then echo "kill_saves: $i kills, $races races so far"; fi
 done
 echo "kill_saves: $kills kills, $races races saved whole, 0 half-landed, 0 damaged, 0 left over"

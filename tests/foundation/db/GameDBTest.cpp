@@ -27,9 +27,9 @@ constexpr const char* kFile = "AssetsBundle/Data.json";
 TEST(GameDBContent, RealDatabaseLoadsWithEveryList) {
     const std::shared_ptr<GameDB> db = LoadRealGameDB();
     ASSERT_NE(db, nullptr);
-    EXPECT_EQ(db->strTable.size(), 184u);
-    EXPECT_EQ(db->StrTableOf(LanguageType::English).size(), 184u);
-    EXPECT_EQ(db->StrTableOf(LanguageType::Chinese).size(), 184u);
+    EXPECT_EQ(db->strTable.size(), static_cast<size_t>(kStrCount));
+    EXPECT_EQ(db->StrTableOf(LanguageType::English).size(), static_cast<size_t>(kStrCount));
+    EXPECT_EQ(db->StrTableOf(LanguageType::Chinese).size(), static_cast<size_t>(kStrCount));
     EXPECT_GE(db->DBGameConsts.size(), 1u);
     EXPECT_EQ(db->DBCurrencys.size(), 5u);
     EXPECT_EQ(db->DBChests.size(), 7u);
@@ -124,7 +124,7 @@ TEST(GameDBContent, TextsAreFilledAndTheirPlaceholdersMatchAcrossLanguages) {
 struct BrokenCase {
     const char* name;
     std::function<void(engine::Json&)> breakIt;
-    const char* message;  // the part of the error that names the list, row and field
+    std::string message;  // the part of the error that names the list, row and field
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* out) {
@@ -156,10 +156,11 @@ const BrokenCase kBrokenCases[] = {
      "DBCarUpgrades[4]: field 'level': duplicate key 2 (first at row 1)"},
     {"DuplicateMission", [](engine::Json& j) { j["DBMissions"][3]["id"] = 1; },
      "DBMissions[3]: field 'id': duplicate key 1 (first at row 0)"},
-    {"StringTableTooShort", [](engine::Json& j) { j["strTable"]["Chinese"].erase(183); },
-     "strTable.Chinese: 183 entries, expected 184"},
+    // By the key count, not a number: keys are added at the end of the list.
+    {"StringTableTooShort", [](engine::Json& j) { j["strTable"]["Chinese"].erase(kStrCount - 1); },
+     "strTable.Chinese: " + std::to_string(kStrCount - 1) + " entries, expected " + std::to_string(kStrCount)},
     {"StringTableTooLong", [](engine::Json& j) { j["strTable"]["English"].push_back("extra"); },
-     "strTable.English: 185 entries, expected 184"},
+     "strTable.English: " + std::to_string(kStrCount + 1) + " entries, expected " + std::to_string(kStrCount)},
     {"StringTableLanguageMissing", [](engine::Json& j) { j["strTable"].erase("English"); },
      "strTable: missing the English table"},
     {"StringTableNotText", [](engine::Json& j) { j["strTable"]["English"][68] = 7; },
