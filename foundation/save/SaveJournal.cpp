@@ -1,7 +1,10 @@
 #include "foundation/save/SaveJournal.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -20,6 +23,14 @@ constexpr std::uintmax_t kMaxJournalBytes = 64 * 1024;
 bool IsRegular(const std::filesystem::path& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool WrittenByAnotherRunningGame(const std::vector<SaveJournal::Entry>& entries) {
+    for (const SaveJournal::Entry& e : entries) {
+        const std::optional<engine::TemporaryName> name = engine::ParseTemporaryName(e.temporary);
+        if (name && name->pid != ::getpid() && (::kill(name->pid, 0) == 0 || errno == EPERM)) return true;
+    }
+    return false;
 }
 
 void RemoveFiles(const std::vector<std::filesystem::path>& files) {
@@ -124,7 +135,9 @@ int SaveJournal::Recover(const std::set<std::string>& names) {
         std::string error;
         const std::optional<std::string> text = engine::ReadFile(Archive::PathOf(kFileName), &error, kMaxJournalBytes);
         const std::optional<std::vector<Entry>> entries = text ? Parse(*text, names) : std::nullopt;
-        if (entries) {
+        if (entries && WrittenByAnotherRunningGame(*entries)) {
+            // Another game on the same folder is between the steps of its commit; it finishes it itself.
+        } else if (entries) {
             for (const Entry& e : *entries) {
                 const std::filesystem::path temporary = folder / e.temporary;
                 // A temporary already renamed landed before the crash.

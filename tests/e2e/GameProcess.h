@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/UniqueFolder.h"
+
 namespace cargame::testing {
 
 // The game program built next to the test program.
@@ -38,12 +40,9 @@ inline GameRun RunGame(const std::filesystem::path& dir, const std::vector<std::
     return run;
 }
 
-// A fresh scratch folder named after the running test and this process, so two runs never share it.
+// A fresh scratch folder named after the running test, made by mkdtemp, so two runs never share it.
 inline std::filesystem::path ScratchDir(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("cargame-e2e-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    return MakeUniqueFolder("cargame-e2e-" + name + "-");
 }
 
 }  // namespace cargame::testing
