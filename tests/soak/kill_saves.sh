@@ -6,7 +6,8 @@
 #   tests/soak/kill_saves.sh [KILLS] [CARGAME]       KILLS defaults to 20; CARGAME to build/cargame
 #
 # Each session plays one race from the main menu (tests/soak/race.txt); a kill lands anywhere from the start
-# to a little after the session's usual end. Prints one summary line; exits 1 at the first broken check.
+# to a little after the session's usual end. Prints one summary line (races counts every race saved, those of
+# the uninterrupted sessions that time the kills included); exits 1 at the first broken check.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -22,10 +23,16 @@ play=(--headless --debug POWER_INFINITE=true --data-dir "$data")
 "$game" "${play[@]}" --seed 1 --script "$here/first_race.txt" >"$data/first.out" 2>&1 || {
     echo "kill_saves: the first race did not finish:"; tail -20 "$data/first.out"; exit 1; }
 
-# How long an uninterrupted session takes, in milliseconds: the kills spread over it.
-start=$(date +%s%N)
-"$game" "${play[@]}" --seed 2 --script "$here/race.txt" >"$data/timed.out" 2>&1
-span=$(( ($(date +%s%N) - start) / 1000000 * 12 / 10 + 1 ))
+# How long an uninterrupted session takes, in milliseconds, with a margin: the kills spread over it. Measured
+# again every 50 kills, since a loaded machine plays slower and the kills would all land before the finish.
+measure() {
+    local start
+    start=$(date +%s%N)
+    "$game" "${play[@]}" --seed "$1" --script "$here/race.txt" >"$data/timed.out" 2>&1 || {
+        echo "kill_saves: an uninterrupted session failed:" >&2; tail -20 "$data/timed.out" >&2; return 1; }
+    echo $(( ($(date +%s%N) - start) / 1000000 * 15 / 10 + 1 ))
+}
+span=$(measure 2)
 
 check() {
     local dump
@@ -82,6 +89,7 @@ for ((i = 1; i <= kills; i++)); do
     kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     races=$(check "$i")
+    if (( i % 50 == 0 )); then span=$(measure $((kills + i))); fi
     if (( i % 250 == 0 )); then echo "kill_saves: $i kills, $races races so far"; fi
 done
 echo "kill_saves: $kills kills, $races races saved whole, 0 half-landed, 0 damaged, 0 left over"
