@@ -12,19 +12,13 @@
 #include "engine/core/Log.h"
 #include "foundation/save/SaveJournal.h"
 #include "foundation/save/SaveStore.h"
+#include "foundation/save/SaveTestSettings.h"
 
 namespace {
 
 using namespace cargame;
 
-StoreSettings Settings() {
-    StoreSettings settings;
-    settings.initialCoin = 500;
-    settings.initialGem = 20;
-    settings.initialPower = 60;
-    settings.isDailyMission = [](int id) { return id < 100; };
-    return settings;
-}
+StoreSettings Settings() { return testing::TestSettings(); }
 
 void RoundTrip(SaveStore& fresh, size_t index, std::string_view bytes) {
     StoreData& record = *fresh.StoreDataList()[index];
@@ -51,7 +45,7 @@ void RoundTrip(SaveStore& fresh, size_t index, std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
         engine::Log::SetStderr(false);
-        engine::Clock::Set(engine::DateTime::FromCivil(2024, 3, 15, 10, 30, 0));
+        engine::Clock::Set(testing::TestNow());
         return true;
     }();
     (void)quiet;
