@@ -593,7 +593,7 @@ std::shared_ptr<Mesh> DescriptionFromText(std::string_view text, const std::stri
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         throw ContentError(file + ": not valid JSON: " + e.what());
     }
     const std::string key(path);

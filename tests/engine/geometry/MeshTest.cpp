@@ -287,6 +287,8 @@ TEST_F(MeshFileTest, BrokenDescriptionsNameTheFileAndTheProblem) {
           Case{R"({"parts": []})", "\"parts\" is empty"},
           Case{R"({"parts": [{"mesh": "Meshes/Loop"}]})", "includes itself"},
           Case{R"({"primitive": "Box", )", "not valid JSON"},
+          // A number too large for any type is the JSON reader's out-of-range error, not a parse error.
+          Case{R"({"primitive": "Box", "size": [1E999999, 1, 1]})", "not valid JSON"},
           // Counts that would have the loader allocate without bound.
           Case{R"({"primitive": "Cylinder", "radius": 1, "height": 1, "sides": 2000000000})",
                "\"sides\" 2000000000 is above the limit of 512"},
