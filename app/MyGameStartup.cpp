@@ -203,6 +203,17 @@ void TellDamagedRecords(UIManager& screens, GameData& data) {
     screens.ShowMessage(StrData::GetStr(STR::SAVE_RESET));
 }
 
+// A disk that is full (or a folder that cannot be written) keeps the progress in memory; the player hears once
+// that it cannot be saved right now, and once that it is saved again.
+void TellSaveTrouble(GameData& data) {
+    auto tell = [](STR text) {
+        UIManager* screens = MyGame::uiManager.get();
+        if (screens && screens->popupMessage()) screens->ShowMessage(StrData::GetStr(text));
+    };
+    data.onSaveFailed.Add([tell] { tell(STR::SAVE_FAILED); });
+    data.onSaveResumed.Add([tell] { tell(STR::SAVE_RESUMED); });
+}
+
 }  // namespace
 
 
@@ -300,6 +311,7 @@ bool MyGame::Create() {
     WirePurchases(*shop, debug.LANGUAGE);
     if (AdsManager* ads = AdsManager::Instance) ads->clipPlayer = PopupVideo::Play;
     WireNotifications();
+    TellSaveTrouble(*MyGame::data);
     Log::Info("Init Finished");
     return true;
 }
@@ -389,7 +401,7 @@ void MyGame::OnDestroy() {
     // The run is over (the world is shutting down): the records were written at the end of the last frame.
     // Notifications not shown yet go with it.
     LocalNotificationManager::Reset();
-    if (data) data->AutoSave();
+    if (data && !data->AutoSave()) Log::Error("quitting with progress that could not be saved");
     Release();
 }
 

@@ -20,9 +20,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/os/DataDir.h"
 #include "engine/platform/RenderSystem.h"
 #include "engine/platform/Window.h"
+#include "engine/render/FontCheck.h"
 #include "engine/script/Script.h"
 #include "engine/script/ScriptRunner.h"
 #include "foundation/boot/GameConstData.h"
@@ -74,15 +76,36 @@ private:
     std::filesystem::path dir_;
 };
 
-// --data-dir, --assets: where the player's files, the log and the content are. False (logged) without content.
+// Why `folder` cannot serve as the content folder, or nothing when it can.
+std::optional<std::string> AssetsProblem(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const bool isFolder = std::filesystem::is_directory(folder, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return "cannot read the assets folder '" + folder.string() + "': " + ec.message();
+    if (!isFolder) return "cannot find the assets folder '" + folder.string() + "'; pass --assets DIR";
+    std::filesystem::directory_iterator listing(folder, ec);
+    if (ec) return "cannot read the assets folder '" + folder.string() + "': " + ec.message();
+    return std::nullopt;
+}
+
+// --data-dir, --assets: where the player's files, the log and the content are. False (said on stderr, with the
+// folder and the reason) when either cannot be read.
 bool SetUpFolders(const CommandLine& cmd, const char* argv0) {
     if (!cmd.dataDir.empty()) DataDir::SetOverride(cmd.dataDir);
+    std::string problem;
+    if (!DataDir::CheckReadable(problem)) {
+        std::cerr << "cargame: " << problem << "\n";
+        return false;
+    }
     Log::SetFile(DataDir::Get() / "cargame.log");
     const std::filesystem::path assets = cmd.assetsDir.empty() ? Resources::FindDefaultRoot(ExecutablePath(argv0))
                                                                : std::filesystem::path(cmd.assetsDir);
-    if (assets.empty() || !std::filesystem::is_directory(assets)) {
-        Log::Error("cannot find the assets folder" + (assets.empty() ? std::string() : " '" + assets.string() + "'") +
-                   "; pass --assets DIR");
+    if (assets.empty()) {
+        Log::Error("cannot find the assets folder; pass --assets DIR");
+        return false;
+    }
+    if (const std::optional<std::string> why = AssetsProblem(assets)) {
+        Log::Error(*why);
         return false;
     }
     Resources::SetRoot(assets);
@@ -107,6 +130,8 @@ bool IsRaceMode(const CommandLine& cmd) { return cmd.race || cmd.balanceRaces > 
 int CheckAssetsMode() {
     cargame::RegisterGameDBCheck();
     cargame::RegisterUIPathsCheck();
+    RegisterMeshCheck();
+    RegisterFontCheck();
     const int errors = CheckAssets(std::cout);
     std::cout << (errors == 0 ? "assets: all good\n" : "assets: " + std::to_string(errors) + " error(s)\n");
     return errors == 0 ? 0 : 1;

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/os/DataDir.h"
+#include "tests/support/UniqueFolder.h"
 #include "foundation/boot/MyGame.h"
 #include "frontend/game/RaceScreens.h"
 #include "race/session/RaceSession.h"
@@ -24,9 +25,7 @@ namespace {
 void BM_HeadlessRace(benchmark::State& state) {
     const std::filesystem::path savedRoot = engine::Resources::Root();
     engine::Resources::SetRoot(CARGAME_SOURCE_ASSETS);
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "cargame-race-bench";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
+    const std::filesystem::path data = cargame::testing::MakeUniqueFolder("cargame-race-bench-");
     engine::DataDir::SetOverride(data);
 
     double gameSeconds = 0;

@@ -21,6 +21,7 @@
 #include "engine/platform/Window.h"
 #include "foundation/boot/MyGame.h"
 #include "race/session/LocalDriver.h"
+#include "tests/support/UniqueFolder.h"
 
 namespace cargame {
 namespace {
@@ -64,8 +65,7 @@ void BM_WindowedRace(benchmark::State& state) {
     }
     const std::filesystem::path savedRoot = engine::Resources::Root();
     engine::Resources::SetRoot(CARGAME_SOURCE_ASSETS);
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "cargame-windowed-race-bench";
-    std::filesystem::remove_all(data);
+    const std::filesystem::path data = cargame::testing::MakeUniqueFolder("cargame-windowed-race-bench-");
     engine::DataDir::SetOverride(data);
 
     std::vector<double> frameMs, simulationMs, scriptsMs, drawingMs;

@@ -8,7 +8,9 @@
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
+#include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -18,6 +20,7 @@ namespace {
 struct CheckHooks {
     std::mutex mutex;
     std::vector<std::function<int(std::ostream&)>> checks;
+    std::vector<ObjectCheck> objectChecks;
     std::vector<std::string> skippedFolders{"Settings", "AssetsBundle", "Scenes", "Materials"};
 };
 
@@ -39,7 +42,8 @@ bool HasSecondExtension(const std::string& path) {
 
 class Checker {
 public:
-    Checker(World& world, std::ostream& report) : world_(world), report_(report) {}
+    Checker(World& world, std::ostream& report, std::vector<ObjectCheck> objectChecks)
+        : world_(world), report_(report), objectChecks_(std::move(objectChecks)) {}
 
     void Error(const std::string& message) {
         report_ << "error: " << message << "\n";
@@ -100,6 +104,7 @@ private:
         options.skipMissingSceneReferences = true;
         try {
             InstantiateRoots(content, options);
+            Inspect(scratch->transform(), content.fileName(), "");
         } catch (...) {
             DestroyImmediate(scratch);
             throw;
@@ -107,16 +112,51 @@ private:
         DestroyImmediate(scratch);
     }
 
+    // Runs the object checks on everything below `parent`.
+    void Inspect(const Transform& parent, const std::string& file, const std::string& at) {
+        for (int i = 0; i < parent.childCount(); ++i) {
+            const Transform* child = parent.GetChild(i);
+            const GameObject& object = *child->gameObject();
+            const std::string path = at.empty() ? object.name() : at + "/" + object.name();
+            for (const ObjectCheck& check : objectChecks_)
+                check(object, [&](const std::string& problem) { Error(file + ": " + path + ": " + problem); });
+            Inspect(*child, file, path);
+        }
+    }
+
     World& world_;
     std::ostream& report_;
+    std::vector<ObjectCheck> objectChecks_;
     int errors_ = 0;
 };
+
+// Every PNG under the assets folder decodes: its header alone (which is all a headless run reads) says nothing
+// of a file cut short.
+void CheckImages(Checker& checker) {
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(Resources::Root(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->path().extension() != ".png") continue;
+        const std::string file = std::filesystem::relative(it->path(), Resources::Root()).string();
+        try {
+            const std::shared_ptr<Texture> image = Texture::FromFile(it->path(), file);
+            if (image->pixels().empty()) checker.Error(file + ": the image cannot be decoded");
+        } catch (const std::exception& e) {
+            checker.Error(e.what());
+        }
+    }
+}
 
 }  // namespace
 
 void RegisterAssetCheck(std::function<int(std::ostream& report)> check) {
     std::lock_guard lock(Hooks().mutex);
     Hooks().checks.push_back(std::move(check));
+}
+
+void RegisterObjectCheck(ObjectCheck check) {
+    std::lock_guard lock(Hooks().mutex);
+    Hooks().objectChecks.push_back(std::move(check));
 }
 
 void SkipFolderInTemplateCheck(std::string folder) {
@@ -131,14 +171,16 @@ int CheckAssets(std::ostream& report) {
     World& world = *World::Current();
 
     std::vector<std::function<int(std::ostream&)>> checks;
+    std::vector<ObjectCheck> objectChecks;
     std::vector<std::string> skipped;
     {
         std::lock_guard lock(Hooks().mutex);
         checks = Hooks().checks;
+        objectChecks = Hooks().objectChecks;
         skipped = Hooks().skippedFolders;
     }
 
-    Checker checker(world, report);
+    Checker checker(world, report, std::move(objectChecks));
     if (Resources::Root().empty()) {
         checker.Error("no assets folder");
         return checker.errors();
@@ -158,6 +200,8 @@ int CheckAssets(std::ostream& report) {
         std::find(scenes.begin(), scenes.end(), "Scenes/" + settings->firstScene) == scenes.end())
         checker.Error(std::string(ProjectSettings::kResourcePath) + ".json: firstScene: no scene '" +
                       settings->firstScene + "' in Scenes/");
+
+    CheckImages(checker);
 
     int errors = checker.errors();
     for (const auto& check : checks) errors += check(report);

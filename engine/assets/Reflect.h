@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -112,6 +114,25 @@ public:
         return *this;
     }
 
+    // A data member whose value must pass `valid`; any other value is refused at the field with "<value> <rule>".
+    template <class M, class C, class Valid>
+        requires std::is_base_of_v<C, T>
+    Fields& Checked(const char* name, M C::*member, Valid valid, const char* rule) {
+        list_.fields.push_back(FieldInfo{
+            name,
+            [member, valid, rule](void* o, const Json& j, ReadContext& ctx) {
+                M& field = static_cast<C&>(*static_cast<T*>(o)).*member;
+                M value = field;
+                FieldCodec<M>::Read(j, value, ctx);
+                if (!valid(std::as_const(value))) ctx.Fail(j.dump() + " " + rule);
+                field = std::move(value);
+            },
+            [member](const void* o, WriteContext& ctx) {
+                return FieldCodec<M>::Write(static_cast<const C&>(*static_cast<const T*>(o)).*member, ctx);
+            }});
+        return *this;
+    }
+
     // Includes every field of a reflected base class.
     template <class B>
         requires std::is_base_of_v<B, T> && Reflected<B>
@@ -168,13 +189,32 @@ template <class T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct FieldCodec<T> {
     static void Read(const Json& j, T& v, ReadContext& ctx) {
+        using Limits = std::numeric_limits<T>;
+        // A number past the field's range is refused as it was written, never wrapped into another value.
+        auto outOfRange = [&](const std::string& written) {
+            ctx.Fail(written + " is outside the range " + std::to_string(Limits::min()) + " to " +
+                     std::to_string(Limits::max()));
+        };
+        if (j.is_number_unsigned()) {
+            const auto value = j.get<std::uint64_t>();
+            if (value > static_cast<std::uint64_t>(Limits::max())) outOfRange(std::to_string(value));
+            v = static_cast<T>(value);
+            return;
+        }
         if (j.is_number_integer()) {
-            v = j.get<T>();
+            const auto value = j.get<std::int64_t>();
+            if (value < static_cast<std::int64_t>(Limits::min()) ||
+                (value > 0 && static_cast<std::uint64_t>(value) > static_cast<std::uint64_t>(Limits::max())))
+                outOfRange(std::to_string(value));
+            v = static_cast<T>(value);
             return;
         }
         if (j.is_number_float()) {
-            double d = j.get<double>();
+            const double d = j.get<double>();
             if (std::floor(d) == d) {
+                // Limits::digits: the value bits, so 2^digits is one past the largest value and exact in a double.
+                if (!(d >= static_cast<double>(Limits::min()) && d < std::ldexp(1.0, Limits::digits)))
+                    outOfRange(j.dump());
                 v = static_cast<T>(d);
                 return;
             }

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <tuple>
 
+#include "engine/assets/AssetCheck.h"
 #include "engine/assets/Reflect.h"
 #include "engine/assets/Resources.h"
 
@@ -496,7 +498,25 @@ void CheckKeys(const Json& json, const MeshPart& part, ReadContext& ctx) {
     }
 }
 
+// Far above what any content uses (64 sides, 8 segments, 38 parts), and low enough that a description can never
+// ask for more memory than a mesh of kMaxVertices takes.
+constexpr int kMaxSides = 512;
+constexpr int kMaxSegments = 64;
+constexpr int kMaxRings = 512;
+constexpr size_t kMaxParts = 1024;
+constexpr size_t kMaxVertices = 1'000'000;
+
+void CheckCount(int value, int maximum, const char* field, const std::string& primitive, ReadContext& ctx) {
+    if (value > maximum)
+        ctx.Fail("'" + primitive + "' \"" + field + "\" " + std::to_string(value) + " is above the limit of " +
+                 std::to_string(maximum));
+}
+
 std::shared_ptr<Mesh> BuildPart(const MeshPart& part, ReadContext& ctx) {
+    CheckCount(part.sides, kMaxSides, "sides", part.primitive, ctx);
+    CheckCount(part.segments, kMaxSegments, "segments", part.primitive, ctx);
+    CheckCount(part.rings, kMaxRings, "rings", part.primitive, ctx);
+    CheckCount(part.sectors, kMaxRings, "sectors", part.primitive, ctx);
     auto needSize = [&](size_t n) {
         if (part.size.size() != n)
             ctx.Fail("'" + part.primitive + "' needs \"size\" with " + std::to_string(n) + " numbers");
@@ -562,33 +582,42 @@ void Append(Mesh& out, const Mesh& part, const MeshPart& place, const Color& col
     }
 }
 
-std::shared_ptr<Mesh> ParseDescription(const std::filesystem::path& file, std::string_view path) {
+// Appends, unless the mesh would grow past kMaxVertices.
+void AppendBounded(Mesh& out, const Mesh& part, const MeshPart& place, const Color& color, ReadContext& ctx) {
+    if (part.vertices.size() > kMaxVertices - out.vertices.size())
+        ctx.Fail("more than " + std::to_string(kMaxVertices) + " vertices");
+    Append(out, part, place, color);
+}
+
+std::shared_ptr<Mesh> DescriptionFromText(std::string_view text, const std::string& file, std::string_view path) {
     Json json;
     try {
-        json = Json::parse(ReadText(file));
-    } catch (const Json::parse_error& e) {
-        Broken(file, std::string("not valid JSON: ") + e.what());
+        json = Json::parse(text);
+    } catch (const Json::exception& e) {
+        throw ContentError(file + ": not valid JSON: " + e.what());
     }
     const std::string key(path);
-    if (!t_loading.insert(key).second) Broken(file, "the mesh includes itself");
+    if (!t_loading.insert(key).second) throw ContentError(file + ": the mesh includes itself");
     struct Unmark {
         std::string key;
         ~Unmark() { t_loading.erase(key); }
     } unmark{key};
 
     ReadContext ctx;
-    ctx.where = file.string();
+    ctx.where = file;
     MeshDescription desc;
     ReadFields(FieldsOf<MeshDescription>(), &desc, json, ctx, "mesh description");
     auto mesh = std::make_shared<Mesh>();
     if (!json.contains("parts")) {
         CheckKeys(json, desc, ctx);
         std::shared_ptr<Mesh> single = BuildPart(desc, ctx);
-        Append(*mesh, *single, desc, desc.color);
+        AppendBounded(*mesh, *single, desc, desc.color, ctx);
         if (!desc.hasColor && single->colors.empty()) mesh->colors.clear();
         return mesh;
     }
     if (desc.parts.empty()) ctx.Fail("\"parts\" is empty");
+    if (desc.parts.size() > kMaxParts)
+        ctx.Fail(std::to_string(desc.parts.size()) + " parts, above the limit of " + std::to_string(kMaxParts));
     for (auto it = json.begin(); it != json.end(); ++it) {
         static const std::set<std::string> kAroundParts{"parts", "position", "rotation", "scale", "color"};
         if (!kAroundParts.count(it.key()))
@@ -602,10 +631,14 @@ std::shared_ptr<Mesh> ParseDescription(const std::filesystem::path& file, std::s
         std::shared_ptr<Mesh> built = BuildPart(part, ctx);
         // A whole description's own placement applies on top of each part's.
         Mesh placed;
-        Append(placed, *built, part, part.color);
-        Append(*mesh, placed, desc, desc.color);
+        AppendBounded(placed, *built, part, part.color, ctx);
+        AppendBounded(*mesh, placed, desc, desc.color, ctx);
     }
     return mesh;
+}
+
+std::shared_ptr<Mesh> ParseDescription(const std::filesystem::path& file, std::string_view path) {
+    return DescriptionFromText(ReadText(file), file.string(), path);
 }
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
@@ -634,6 +667,29 @@ bool RegisterLoader() {
 
 std::shared_ptr<Mesh> Mesh::LoadAsset(std::string_view path) {
     return Resources::Load<Mesh>(path);
+}
+
+void RegisterMeshCheck() {
+    static const bool registered = [] {
+        RegisterAssetCheck([](std::ostream& report) {
+            int errors = 0;
+            for (const std::string& path : Resources::List<Mesh>()) {
+                try {
+                    if (!Mesh::LoadAsset(path)) throw ContentError(path + ": cannot be found");
+                } catch (const std::exception& e) {
+                    report << "error: " << e.what() << "\n";
+                    ++errors;
+                }
+            }
+            return errors;
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
+std::shared_ptr<Mesh> Mesh::FromDescription(std::string_view json, const std::string& where) {
+    return DescriptionFromText(json, where, where);
 }
 
 }  // namespace engine

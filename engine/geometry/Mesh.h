@@ -38,6 +38,10 @@ public:
     void SetResourcePath(std::string path) { resourcePath_ = std::move(path); }
     // "Meshes/Ramp" (an OBJ file or a generated-mesh description under the assets folder).
     static std::shared_ptr<Mesh> LoadAsset(std::string_view path);
+    // A generated-mesh description ("*.mesh.json") already in memory; `where` names it in errors. Counts
+    // (sides, segments, rings, sectors, parts, vertices) past sane bounds are a ContentError, never an
+    // allocation.
+    static std::shared_ptr<Mesh> FromDescription(std::string_view json, const std::string& where);
 
     // Generated primitives, centred on the origin unless told otherwise.
     static std::shared_ptr<Mesh> Box(const Vector3& size);
@@ -52,5 +56,9 @@ private:
     std::string resourcePath_;
     uint64_t version_ = 0;
 };
+
+// Adds to `cargame --check-assets` (idempotent) the loading of every mesh file under the assets folder, with the
+// bounds the loader keeps.
+void RegisterMeshCheck();
 
 }  // namespace engine

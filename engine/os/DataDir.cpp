@@ -1,9 +1,12 @@
 #include "engine/os/DataDir.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -64,6 +67,24 @@ std::filesystem::path DataDir::Get() {
     }
     state.resolved = folder;
     return folder;
+}
+
+bool DataDir::CheckReadable(std::string& problem) {
+    const std::filesystem::path folder = Get();
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        problem = "cannot use the data folder '" + folder.string() + "': " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        problem = "the data folder '" + folder.string() + "' is not a folder";
+        return false;
+    }
+    if (::access(folder.c_str(), R_OK | X_OK) != 0) {
+        problem = "cannot read the data folder '" + folder.string() + "': " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 void DataDir::SetOverride(const std::filesystem::path& folder) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -12,6 +13,10 @@ public:
     static std::filesystem::path Get();
     // An empty path removes the override.
     static void SetOverride(const std::filesystem::path& folder);
+    // Whether the game can read its data there: the folder exists (or was made) and can be listed and opened.
+    // When not, `problem` names the folder and the reason. A folder that cannot be written passes: the game then
+    // keeps the player's progress in memory and says so.
+    static bool CheckReadable(std::string& problem);
 };
 
 }  // namespace engine

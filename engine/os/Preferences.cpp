@@ -19,9 +19,12 @@ void Preferences::Load() {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
 
-    const std::optional<std::string> text = ReadFile(file_);
+    // Preferences are a few keys; a file this large is not theirs and is not read.
+    constexpr std::uintmax_t kMaxBytes = 1 << 20;
+    std::string error;
+    const std::optional<std::string> text = ReadFile(file_, &error, kMaxBytes);
     if (!text) {
-        KeepDamagedAside("it cannot be read");
+        KeepDamagedAside("it cannot be read: " + error);
         return;
     }
     nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);

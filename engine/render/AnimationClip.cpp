@@ -137,7 +137,7 @@ std::shared_ptr<AnimationClip> LoadFile(const std::filesystem::path& file, std::
     Json json;
     try {
         json = Json::parse(in);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         throw ContentError(file.string() + ": " + e.what());
     }
     auto clip = AnimationClip::FromJson(json, file.string());

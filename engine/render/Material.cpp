@@ -21,7 +21,7 @@ std::shared_ptr<Material> ReadMaterial(const std::filesystem::path& file, std::s
     Json json;
     try {
         json = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         Broken(file, std::string("not valid JSON: ") + e.what());
     }
     auto material = std::make_shared<Material>();

@@ -451,11 +451,13 @@ enum class NetType : std::int32_t { CARGAME_NET_TYPES(ENGINE_ENUMERATOR) };
     X(TEAM_ROLE, 233)                     \
     X(TEAM_TOOLS, 234)                    \
     X(TEAM_TYPE, 235)                     \
-    X(TEAM_THANKS, 236)
+    X(TEAM_THANKS, 236)                   \
+    X(SAVE_FAILED, 237)                   \
+    X(SAVE_RESUMED, 238)
 enum class STR : std::int32_t { CARGAME_STR_KEYS(ENGINE_ENUMERATOR) };
 
 // Number of string keys; the string table has one entry per key.
-inline constexpr int kStrCount = 237;
+inline constexpr int kStrCount = 239;
 
 }  // namespace cargame
 

@@ -27,11 +27,12 @@ std::filesystem::path Archive::PathOf(std::string_view name) {
 bool Archive::Exists(std::string_view name) {
     std::error_code ec;
     const auto status = std::filesystem::symlink_status(PathOf(name), ec);
-    return !ec && std::filesystem::exists(status);
+    if (ec) return ec != std::errc::no_such_file_or_directory;
+    return std::filesystem::exists(status);
 }
 
-std::optional<std::string> Archive::Read(std::string_view name) {
-    return engine::ReadFile(PathOf(name));
+std::optional<std::string> Archive::Read(std::string_view name, std::string* error) {
+    return engine::ReadFile(PathOf(name), error, kMaxRecordBytes);
 }
 
 bool Archive::Save(std::string_view name, std::string_view bytes, std::string* error) {

@@ -1,6 +1,10 @@
 #include "foundation/save/SaveStore.h"
 
+#include <set>
 #include <utility>
+
+#include "engine/core/Log.h"
+#include "foundation/save/SaveJournal.h"
 
 namespace cargame {
 
@@ -16,7 +20,14 @@ void SaveStore::InitAll() {
     for (StoreData* record : storeDataList) record->Init();
 }
 
+void SaveStore::CompleteInterruptedSave() {
+    std::set<std::string> names;
+    for (const StoreData* record : storeDataList) names.insert(record->FileName());
+    SaveJournal::Recover(names);
+}
+
 void SaveStore::LoadAll() {
+    CompleteInterruptedSave();
     for (StoreData* record : storeDataList) {
         LoadReport report = record->Load();
         if (report.result == LoadResult::Damaged) {
@@ -30,9 +41,40 @@ void SaveStore::ResetNewDayAll() {
 }
 
 bool SaveStore::AutoSave() {
-    bool allWritten = true;
-    for (StoreData* record : storeDataList) allWritten = record->AutoSave() && allWritten;
-    return allWritten;
+    std::vector<StoreData*> due;
+    std::vector<SaveJournal::File> files;
+    bool blocked = false;
+    for (StoreData* record : storeDataList) {
+        if (!record->IsDirty()) continue;
+        if (!record->CanWrite()) {
+            blocked = true;
+            continue;
+        }
+        due.push_back(record);
+        files.push_back({record->FileName(), record->Serialize()});
+    }
+    if (due.empty()) return !blocked;
+
+    const SaveJournal::Result result = SaveJournal::Commit(files);
+    for (StoreData* record : due)
+        if (!result.failed.count(record->FileName())) record->MarkWritten();
+    if (result.failed.empty()) {
+        if (saveFailing) {
+            saveFailing = false;
+            engine::Log::Info("progress is saved again");
+            onSaveResumed.Raise();
+        }
+        return !blocked;
+    }
+    if (!saveFailing) {
+        saveFailing = true;
+        std::string names;
+        for (const std::string& name : result.failed) names += (names.empty() ? "" : ", ") + name;
+        // Once, on stderr too: the records wait in memory and every frame tries again.
+        engine::Log::Error("cannot save " + names + ": " + result.error + "; kept in memory, trying again");
+        onSaveFailed.Raise();
+    }
+    return false;
 }
 
 std::vector<DamagedRecord> SaveStore::TakeDamagedRecords() {

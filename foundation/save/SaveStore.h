@@ -15,6 +15,7 @@
 #include "foundation/save/StoreSignData.h"
 #include "foundation/save/StoreStatisticsData.h"
 #include "foundation/save/StoreTimeData.h"
+#include "foundation/state/ListenerList.h"
 
 namespace cargame {
 
@@ -49,15 +50,27 @@ public:
 
     const std::array<StoreData*, RECORD_COUNT>& StoreDataList() const { return storeDataList; }
 
+    // Raised when a frame's records could not be saved (a full disk, a folder that cannot be written), once
+    // until saving works again; the records stay in memory and are tried again every frame.
+    ListenerList<> onSaveFailed;
+    // Raised when saving works again after onSaveFailed.
+    ListenerList<> onSaveResumed;
+
     // The defaults of a new player in every record.
     void InitAll();
+    // Completes a save that a killed run left half done and removes the temporary files of writes that never
+    // landed. LoadAll does it first; a start that loads nothing (CLEAR_STORAGE) calls it itself.
+    void CompleteInterruptedSave();
     // Every stored record over its defaults. A record that cannot be read is kept aside, logged and listed
     // in DamagedRecords; it keeps its defaults and the records after it still load.
     void LoadAll();
     void ResetNewDayAll();
-    // Writes each record changed since its last write (end of every frame); unchanged ones are not touched.
-    // False when a write failed: that record stays marked and is tried again next time.
+    // Writes the records changed since their last write (end of every frame), all together (SaveJournal):
+    // after a kill at any moment, either every one of them holds its new bytes or none does. Unchanged records
+    // are not touched. False when a write failed: those records stay marked and are tried again next time.
     bool AutoSave();
+    // The last AutoSave could not write everything that was due.
+    bool IsSaveFailing() const { return saveFailing; }
 
     const std::vector<DamagedRecord>& DamagedRecords() const { return damagedRecords; }
     // The damaged records not yet reported to the player, then forgets them, so the message shows once.
@@ -75,6 +88,7 @@ private:
     StoreSignData storeSignData;
     std::array<StoreData*, RECORD_COUNT> storeDataList;
     std::vector<DamagedRecord> damagedRecords;
+    bool saveFailing = false;
 };
 
 }  // namespace cargame

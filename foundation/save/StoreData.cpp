@@ -37,6 +37,15 @@ std::string StoreData::Serialize() const {
     return writer.TakeBytes();
 }
 
+void StoreData::LoadBytes(std::string_view bytes) {
+    BinaryReader reader(bytes);
+    const int32_t version = reader.ReadInt();
+    if (version > VERSION) {
+        throw SaveFormatError("version not match : " + std::to_string(version) + ">" + std::to_string(VERSION));
+    }
+    DoLoad(reader);
+}
+
 LoadReport StoreData::Load() {
     LoadReport report;
     if (!Archive::Exists(fileName)) {
@@ -45,21 +54,17 @@ LoadReport StoreData::Load() {
         return report;
     }
 
-    if (const std::optional<std::string> bytes = Archive::Read(fileName)) {
+    std::string readError;
+    if (const std::optional<std::string> bytes = Archive::Read(fileName, &readError)) {
         try {
-            BinaryReader reader(*bytes);
-            const int32_t version = reader.ReadInt();
-            if (version > VERSION) {
-                throw SaveFormatError("version not match : " + std::to_string(version) + ">" + std::to_string(VERSION));
-            }
-            DoLoad(reader);
+            LoadBytes(*bytes);
             report.result = LoadResult::Loaded;
             return report;
         } catch (const std::exception& e) {
             report.problem = e.what();
         }
     } else {
-        report.problem = "the file cannot be read";
+        report.problem = "the file cannot be read: " + readError;
     }
 
     report.result = LoadResult::Damaged;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace cargame {
@@ -55,9 +56,18 @@ public:
     // Overlays the stored values, if any. A file that cannot be read is kept aside, logged, and reported;
     // the record keeps its defaults and the game goes on. Loading does not clear the mark.
     LoadReport Load();
+    // Reads the bytes of a whole record file over the record: the version, then DoLoad. Raises SaveFormatError
+    // (or another std::exception, such as bad_alloc) when they cannot be read; the record is then unchanged.
+    void LoadBytes(std::string_view bytes);
 
     // The bytes Save writes.
     std::string Serialize() const;
+
+    // False when a damaged file of this record could not be kept aside: it is then never written in this run.
+    bool CanWrite() const { return !writeBlocked; }
+    // The record's bytes reached its file by another way than Save (the save store writes a frame's records
+    // together): the mark is cleared.
+    void MarkWritten() { isDirty = false; }
 
 private:
     std::string fileName;

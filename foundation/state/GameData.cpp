@@ -38,8 +38,16 @@ GameData::GameData(GameDataSettings settings)
       debug(settings.debug),
       store(MakeStoreSettings(consts, debug, std::move(settings.isDailyMission))) {
     if (!consts) engine::Log::Warning("GameData: no game constants; a new player starts with nothing");
+    store.onSaveFailed.Add([this] { onSaveFailed.Raise(); });
+    store.onSaveResumed.Add([this] { onSaveResumed.Raise(); });
     store.InitAll();
-    if (!debug.CLEAR_STORAGE) store.LoadAll();
+    // A save a killed run left half done is completed even when nothing is loaded, so it cannot land later
+    // over what this run writes.
+    if (debug.CLEAR_STORAGE) {
+        store.CompleteInterruptedSave();
+    } else {
+        store.LoadAll();
+    }
     startedNewDay = store.Time().IsNewDay();
     if (startedNewDay) store.ResetNewDayAll();
     store.Time().UpdateLastDay();

@@ -57,6 +57,10 @@ public:
     // Raised when a chest entered a general chest slot (AddGeneralChest). The start-up connects the chest
     // statistics (ChestData::UpdateStatistics) and then the analytics event here: both live in layers above.
     ListenerList<ChestID> onGeneralChestAdded;
+    // Raised once when the records of a frame cannot be saved (a full disk, a folder that cannot be written):
+    // they stay in memory and are tried again every frame. onSaveResumed follows once saving works again.
+    ListenerList<> onSaveFailed;
+    ListenerList<> onSaveResumed;
 
     // Raised after the day rolled over while the game runs (CheckNewDay): the daily counters, missions, racer
     // chest and sign-in are the new day's, and the screens showing them refresh.

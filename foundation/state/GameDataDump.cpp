@@ -1,6 +1,7 @@
 // The support dump of the player state (`--dump-state`).
 
 #include <string>
+#include <utility>
 
 #include "engine/assets/Reflect.h"
 #include "foundation/state/GameData.h"
@@ -8,6 +9,21 @@
 namespace cargame {
 
 namespace {
+
+// Fills an object from entries whose keys are known to differ (those of a record's map), straight into its storage:
+// the object's own insertion looks for the key first, which made a dump of many missions quadratic.
+template <class Entries, class Write>
+nlohmann::ordered_json ObjectOfUniqueKeys(const Entries& entries, size_t count, Write write) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    auto& storage = static_cast<nlohmann::ordered_json::object_t::Container&>(
+        object.get_ref<nlohmann::ordered_json::object_t&>());
+    storage.reserve(count);
+    for (const auto& [key, value] : entries) {
+        auto [name, json] = write(key, value);
+        storage.emplace_back(std::move(name), std::move(json));
+    }
+    return object;
+}
 
 template <class E>
 std::string Name(E value) {
@@ -38,9 +54,10 @@ nlohmann::ordered_json GameData::ToDumpJson() const {
     for (const CurrencyID id : {CurrencyID::COIN, CurrencyID::GEM, CurrencyID::POWER, CurrencyID::CUP})
         currencies[Name(id)] = GetCurrency(id);
 
-    Json owned = Json::object();
-    for (const auto& [id, entry] : records.Car().Entries())
-        owned[Name(id)] = Json{{"level", entry.level}, {"fragments", entry.fragmentCount}};
+    const auto& cars = records.Car().Entries();
+    Json owned = ObjectOfUniqueKeys(cars, cars.Size(), [](CarID id, const StoreCarData::CarEntry& entry) {
+        return std::make_pair(Name(id), Json{{"level", entry.level}, {"fragments", entry.fragmentCount}});
+    });
 
     const StoreChestData& chest = records.Chest();
     Json queue = Json::array();
@@ -49,11 +66,13 @@ nlohmann::ordered_json GameData::ToDumpJson() const {
     Json collected = Json::array();
     for (const RankID id : records.Rank().Entries()) collected.push_back(Name(id));
 
-    Json missions = Json::object();
-    for (const auto& [id, got] : records.Mission().Entries()) missions[std::to_string(id)] = got;
+    const auto& missionEntries = records.Mission().Entries();
+    Json missions = ObjectOfUniqueKeys(missionEntries, missionEntries.Size(),
+                                       [](int id, bool got) { return std::make_pair(std::to_string(id), Json(got)); });
 
-    Json statistics = Json::object();
-    for (const auto& [id, value] : records.Statistics().Entries()) statistics[Name(id)] = value;
+    const auto& counters = records.Statistics().Entries();
+    Json statistics = ObjectOfUniqueKeys(counters, counters.Size(),
+                                         [](StatisticsID id, int value) { return std::make_pair(Name(id), Json(value)); });
 
     Json dump = Json::object();
     dump["currencies"] = std::move(currencies);

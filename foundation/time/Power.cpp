@@ -53,8 +53,8 @@ void Power::Check() {
         MoveMark(WholeSecond(now));
         return;
     }
-    const std::int64_t credit = std::min<std::int64_t>(units, powerMax_ - balance);
-    Store(balance + static_cast<int>(credit));
+    const std::int64_t credit = std::min<std::int64_t>(units, std::int64_t{powerMax_} - balance);
+    Store(ClampToInt(balance + credit));
     if (balance + credit >= powerMax_) {
         MoveMark(WholeSecond(now));
     } else {
@@ -79,7 +79,7 @@ void Power::Minus(int count) {
     if (debug_.POWER_INFINITE || count <= 0) return;
     Check();
     const int balance = Balance();
-    const int next = std::max(0, balance - count);
+    const int next = ClampToInt(std::int64_t{balance} - count);
     Store(next);
     // From full, the first unit is a whole minute away; below the cap the running minute carries on.
     if (balance >= powerMax_ && next < powerMax_) MoveMark(WholeSecond(engine::Clock::Now()));
@@ -112,7 +112,8 @@ std::string Power::Show() const {
 }
 
 int Power::Balance() const {
-    return data_.GetCurrency(CurrencyID::POWER);
+    // Nothing the game does stores a negative balance, but a save file can hold one: it counts as empty.
+    return std::max(0, data_.GetCurrency(CurrencyID::POWER));
 }
 
 void Power::Store(int balance) {

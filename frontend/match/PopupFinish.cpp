@@ -1,6 +1,7 @@
 #include "frontend/match/PopupFinish.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -149,9 +150,10 @@ void PopupFinish::ShowRankProgress() {
         const ItemRankIcon::Data upcoming(next->id);
         itemRankNext->InitValue(&upcoming);
     }
-    const int cups = ranks->GetCupCount();
+    // In 64 bits: the stored cups can be any int.
+    const std::int64_t cups = ranks->GetCupCount();
     if (slider && next->cupCount > 0) slider->setProgress(static_cast<float>(cups * 100 / next->cupCount));
-    if (textNextRank) textNextRank->SetText(StrData::GetStr(STR::NEXT_RANK, next->cupCount - cups));
+    if (textNextRank) textNextRank->SetText(StrData::GetStr(STR::NEXT_RANK, std::int64_t{next->cupCount} - cups));
 }
 
 void PopupFinish::Show() {

@@ -30,7 +30,8 @@ namespace {
 // record stays readable, and a write that fails half-way is cut back off, so the file only ever gains whole
 // lines. Returns an error text, empty on success.
 std::string AppendLine(const std::filesystem::path& file, std::string line) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link, and never waiting on a FIFO: only a regular file gains the line.
+    const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) return std::strerror(errno);
     std::string error;
     struct stat info {};

@@ -1,5 +1,7 @@
 #include "progression/cars/CarUpgradeData.h"
 
+#include <limits>
+
 #include "engine/assets/Reflect.h"
 #include "engine/core/Log.h"
 #include "foundation/boot/GameConstData.h"
@@ -25,7 +27,10 @@ CarUpgradeData::CarUpgradeData(const GameDB& db, const GameConstData& consts, Ga
 }
 
 const DBCarUpgrade* CarUpgradeData::GetData(CarID id) const {
-    const auto it = map.find(data.GetCarLevel(id) + 1);
+    const int level = data.GetCarLevel(id);
+    // A stored level at the top of the int range has no next level (and no overflow to find one).
+    if (level == std::numeric_limits<int>::max()) return nullptr;
+    const auto it = map.find(level + 1);
     return it == map.end() ? nullptr : &dbCarUpgrades[it->second];
 }
 

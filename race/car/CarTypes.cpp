@@ -108,7 +108,9 @@ void StatData::Reflect(engine::Fields<StatData>& f) {
 
 void CarBaseData::Reflect(engine::Fields<CarBaseData>& f) {
     f("stats", &CarBaseData::stats)("WeightInterval", &CarBaseData::WeightInterval)(
-        "RotationSpeedInterval", &CarBaseData::RotationSpeedInterval)("GlobalScale", &CarBaseData::GlobalScale)(
+        "RotationSpeedInterval", &CarBaseData::RotationSpeedInterval)
+        // The car's size, mass and forces scale by it: zero or less makes a car that cannot exist.
+        .Checked("GlobalScale", &CarBaseData::GlobalScale, [](float scale) { return scale > 0; }, "is not above 0")(
         "MaxSpeedInterval", &CarBaseData::MaxSpeedInterval)("AccelerationInterval",
                                                             &CarBaseData::AccelerationInterval)(
         "AspirationDistance", &CarBaseData::AspirationDistance)("AspirationBuildUpTime",

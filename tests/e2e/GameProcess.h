@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "support/UniqueFolder.h"
 
 namespace cargame::testing {
 
@@ -41,12 +42,9 @@ inline GameRun RunGame(const std::filesystem::path& dir, const std::vector<std::
     return run;
 }
 
-// A fresh scratch folder named after the running test and this process, so two runs never share it.
+// A fresh scratch folder named after the running test, made by mkdtemp, so two runs never share it.
 inline std::filesystem::path ScratchDir(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("cargame-e2e-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    return MakeUniqueFolder("cargame-e2e-" + name + "-");
 }
 
 // The player's state as the game prints it (--dump-state) from the save in `dir`/data; null when it printed none.

@@ -27,6 +27,7 @@
 #include "engine/render/gl/GLShaders.h"
 #include "engine/render/gl/Renderer3D.h"
 #include "e2e/OffscreenGL.h"
+#include "support/UniqueFolder.h"
 
 namespace engine {
 namespace {
@@ -305,7 +306,7 @@ TEST_F(Render3DTest, ParticlesAreDrawnAsQuadsFacingTheCamera) {
 }
 
 TEST_F(Render3DTest, MaterialTextureIsSampledAndTintedByTheMaterialColour) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("render3d_texture_test-" + std::to_string(::getpid()));
+    const std::filesystem::path root = cargame::testing::MakeUniqueFolder("render3d_texture_test-");
     std::filesystem::create_directories(root / "Textures");
     std::vector<uint8_t> rgba;
     for (int i = 0; i < 4 * 4; ++i) rgba.insert(rgba.end(), {51, 204, 102, 255});

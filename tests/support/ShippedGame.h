@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/os/DataDir.h"
+#include "support/UniqueFolder.h"
 
 namespace cargame::testing {
 
@@ -37,11 +38,8 @@ private:
 class ShippedContent {
 public:
     explicit ShippedContent(const std::string& prefix) {
-        data_ = std::filesystem::temp_directory_path() /
-                (prefix + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                 std::to_string(::getpid()));
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
+        data_ = MakeUniqueFolder(prefix + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                 "-");
         engine::DataDir::SetOverride(data_);
     }
     ~ShippedContent() {

@@ -286,7 +286,19 @@ TEST_F(MeshFileTest, BrokenDescriptionsNameTheFileAndTheProblem) {
           Case{R"({"size": [1, 1, 1], "parts": [{"mesh": "Meshes/Other"}]})", "does not go with \"parts\""},
           Case{R"({"parts": []})", "\"parts\" is empty"},
           Case{R"({"parts": [{"mesh": "Meshes/Loop"}]})", "includes itself"},
-          Case{R"({"primitive": "Box", )", "not valid JSON"}}) {
+          Case{R"({"primitive": "Box", )", "not valid JSON"},
+          // A number too large for any type is the JSON reader's out-of-range error, not a parse error.
+          Case{R"({"primitive": "Box", "size": [1E999999, 1, 1]})", "not valid JSON"},
+          // Counts that would have the loader allocate without bound.
+          Case{R"({"primitive": "Cylinder", "radius": 1, "height": 1, "sides": 2000000000})",
+               "\"sides\" 2000000000 is above the limit of 512"},
+          Case{R"({"primitive": "Sphere", "radius": 1, "rings": 100000, "sectors": 100000})",
+               "\"rings\" 100000 is above the limit"},
+          Case{R"({"primitive": "Sphere", "radius": 1, "rings": 8, "sectors": 70000})",
+               "\"sectors\" 70000 is above the limit"},
+          Case{R"({"primitive": "RoundedBox", "size": [1, 1, 1], "radius": 0.1, "segments": 1000000})",
+               "\"segments\" 1000000 is above the limit of 64"},
+          Case{R"({"primitive": "Plane", "size": [1, 1], "segments": 65536})", "\"segments\" 65536 is above"}}) {
         const auto file = Write("Meshes/Loop.mesh.json", c.text);
         Resources::ClearCache();
         try {
@@ -297,6 +309,25 @@ TEST_F(MeshFileTest, BrokenDescriptionsNameTheFileAndTheProblem) {
             EXPECT_THAT(e.what(), HasSubstr(c.message));
         }
     }
+}
+
+// Each part is within its bounds, but together they would make a mesh far larger than any content needs.
+TEST_F(MeshFileTest, ADescriptionStopsAtTheVertexLimit) {
+    std::string parts;
+    for (int i = 0; i < 40; ++i)
+        parts += std::string(i ? "," : "") + R"({"primitive": "Sphere", "radius": 1, "rings": 200, "sectors": 200})";
+    const auto file = Write("Meshes/Huge.mesh.json", R"({"parts": [)" + parts + "]}");
+    try {
+        Mesh::LoadAsset("Meshes/Huge");
+        ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(file.string()));
+        EXPECT_THAT(e.what(), HasSubstr("more than 1000000 vertices"));
+    }
+    std::string many;
+    for (int i = 0; i < 1025; ++i) many += std::string(i ? "," : "") + R"({"primitive": "Box", "size": [1, 1, 1]})";
+    Write("Meshes/Many.mesh.json", R"({"parts": [)" + many + "]}");
+    EXPECT_THROW(Mesh::LoadAsset("Meshes/Many"), ContentError);
 }
 
 TEST_F(MeshFileTest, PartsCanReuseAnotherMeshFile) {

@@ -1,7 +1,13 @@
 #include "engine/os/Preferences.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -110,6 +116,30 @@ TEST_F(PreferencesTest, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
         ASSERT_TRUE(prefs.Save());
         EXPECT_EQ(Preferences(file).GetInt("coins"), 5);
         std::filesystem::remove(file);
+    }
+}
+
+// A FIFO or a file far too large for preferences is moved aside without waiting or reading it.
+TEST_F(PreferencesTest, AFifoOrAHugeFileIsMovedAsideUnread) {
+    const auto file = temp / "preferences.json";
+    for (const std::string kind : {"fifo", "huge"}) {
+        SCOPED_TRACE(kind);
+        if (kind == "fifo") {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        } else {
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT, 0644);
+            ASSERT_EQ(::ftruncate(fd, off_t{6} << 30), 0);
+            ::close(fd);
+        }
+        auto loaded = std::async(std::launch::async, [&] { return Preferences(file).HasKey("coins"); });
+        if (loaded.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "loading waited";
+            const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+        EXPECT_FALSE(loaded.get());
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+        for (const auto& entry : std::filesystem::directory_iterator(temp.path())) std::filesystem::remove(entry);
     }
 }
 

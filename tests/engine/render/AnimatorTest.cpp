@@ -433,6 +433,7 @@ TEST_F(AnimatorTest, ControllerAndClipsComeFromContent) {
         {"path": "Lid", "property": "localPosition", "keys": [[0, [0, 0, 0]], [1, [0, 2, 4]]]}],
         "events": [{"time": 0.5, "function": "Half", "param": "x"}]})";
     std::ofstream(folder / "Animations/Broken.anim.json") << R"({"length": 1, "curvez": []})";
+    std::ofstream(folder / "Animations/Huge.anim.json") << R"({"length": 1E999999, "curves": []})";
     const std::filesystem::path oldRoot = Resources::Root();
     Resources::SetRoot(folder.path());
 
@@ -456,7 +457,9 @@ TEST_F(AnimatorTest, ControllerAndClipsComeFromContent) {
     const struct {
         const char* clip;
         const char* mentions;
-    } broken[] = {{"Animations/Broken", "curvez"}, {"Animations/Nothing", "missing asset"}};
+    } broken[] = {{"Animations/Broken", "curvez"},
+                  {"Animations/Nothing", "missing asset"},
+                  {"Animations/Huge", "number overflow"}};
     for (const auto& b : broken) {
         const Json bad = {{"controller", {{"states", {{{"name", "S"}, {"clip", b.clip}}}}}}};
         try {

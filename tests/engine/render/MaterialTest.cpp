@@ -78,7 +78,9 @@ TEST_F(MaterialFileTest, BrokenMaterialNamesTheFileAndField) {
     for (const Case& c :
          {Case{R"({"shader": "Shiny"})", "unknown value 'Shiny'"},
           Case{R"({"shader": "Lit", "colour": "#fff"})", "field 'colour'"},
-          Case{R"({"floats": {"_Glossiness": "high"}})", "_Glossiness"}, Case{R"({"shader": )", "not valid JSON"}}) {
+          Case{R"({"floats": {"_Glossiness": "high"}})", "_Glossiness"}, Case{R"({"shader": )", "not valid JSON"},
+          // Too large for any number: the JSON reader's out-of-range error, still broken JSON.
+          Case{R"({"floats": {"_Glossiness": 1E999999}})", "not valid JSON"}}) {
         const auto file = Write("Broken", c.text);
         Resources::ClearCache();
         try {

@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/os/DataDir.h"
 #include "foundation/save/SaveStore.h"
+#include "foundation/save/SaveTestSettings.h"
 
 namespace cargame::testing {
 
@@ -39,21 +40,6 @@ inline std::string Hex(std::string_view pairs) {
         }
     }
     return bytes;
-}
-
-// The day most tests play on: a Friday morning.
-inline engine::DateTime TestNow() {
-    return engine::DateTime::FromCivil(2024, 3, 15, 10, 30, 0);
-}
-
-inline StoreSettings TestSettings() {
-    StoreSettings settings;
-    settings.initialCoin = 500;
-    settings.initialGem = 20;
-    settings.initialPower = 60;
-    // Missions below 100 are the daily ones in these tests.
-    settings.isDailyMission = [](int id) { return id < 100; };
-    return settings;
 }
 
 // Each test gets its own empty data folder, a frozen clock and a capture of the log.

@@ -319,5 +319,60 @@ TEST_F(GameDataStartTest, TheDumpOfAPlayerWhoHasPlayed) {
     EXPECT_EQ(Start(settings)->ToDumpJson()["rank"]["current"], "GOLDii");
 }
 
+// Far more mission entries than the game has: every one is loaded and dumped, in the stored order.
+TEST_F(GameDataStartTest, ManyStoredMissionsLoadAndDumpInOrder) {
+    constexpr int kMissions = 200000;
+    std::string bytes = Hex("01 00 00 00");
+    const auto appendInt = [&bytes](int32_t v) {
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>((static_cast<uint32_t>(v) >> shift) & 0xFF));
+    };
+    appendInt(kMissions);
+    for (int i = 0; i < kMissions; ++i) {
+        appendInt(kMissions - i);  // stored from the highest id down
+        bytes.push_back(static_cast<char>(i % 3 == 0));
+    }
+    WriteBytes("StoreMissionData", bytes);
+
+    auto data = Start();
+    EXPECT_TRUE(data->DamagedRecords().empty());
+    EXPECT_TRUE(data->IsMissionGotReward(kMissions));
+    EXPECT_FALSE(data->IsMissionGotReward(kMissions - 1));
+    const nlohmann::ordered_json dump = data->ToDumpJson();
+    const auto& missions = dump["missions"];
+    ASSERT_EQ(missions.size(), static_cast<size_t>(kMissions));
+    EXPECT_EQ(missions.begin().key(), std::to_string(kMissions));
+    EXPECT_EQ((--missions.end()).key(), "1");
+    EXPECT_EQ(missions[std::to_string(kMissions - 3)], true);
+}
+
+// A folder that cannot be written: the player state says so once and once more when saving works again, and the
+// race's reward reaches the disk then.
+TEST_F(GameDataStartTest, AFullFolderIsToldOnceAndTheRewardWaitsInMemory) {
+    auto data = Start();
+    ASSERT_TRUE(data->AutoSave());
+    std::vector<std::string> told;
+    data->onSaveFailed.Add([&] { told.push_back("failed"); });
+    data->onSaveResumed.Add([&] { told.push_back("resumed"); });
+
+    const std::filesystem::path away = folder.string() + "-away";
+    std::filesystem::rename(folder, away);
+    std::ofstream(folder) << "in the way";
+    for (int frame = 0; frame < 3; ++frame) {
+        data->AddCurrency(CurrencyID::COIN, 100);
+        data->UpdateStatistics(StatisticsID::TotalFinishCount);
+        EXPECT_FALSE(data->AutoSave());
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"failed"}));
+
+    std::filesystem::remove(folder);
+    std::filesystem::rename(away, folder);
+    EXPECT_TRUE(data->AutoSave());
+    EXPECT_EQ(told, (std::vector<std::string>{"failed", "resumed"}));
+    data.reset();
+    auto again = Start();
+    EXPECT_EQ(again->GetCurrency(CurrencyID::COIN), 800);
+    EXPECT_EQ(again->GetStatisticsValue(StatisticsID::TotalFinishCount), 3);
+}
+
 }  // namespace
 }  // namespace cargame

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "foundation/save/StoreCurrencyData.h"
+#include "foundation/save/StoreTimeData.h"
 #include "foundation/time/Power.h"
 #include "foundation/time/TimeTestSupport.h"
 
@@ -316,6 +319,42 @@ TEST_F(PowerTest, LeavesTheClockWhenItGoes) {
     power.reset();
     EXPECT_EQ(timer->subscriberCount(), subscribed - 1);
     RunFrames(120);  // no call into the freed service
+}
+
+// The save format holds any int as the balance; the energy rules meet the extremes without overflow.
+TEST_F(PowerTest, AStoredBalanceAtTheEndsOfTheRangeIsCountedWithoutOverflow) {
+    struct Case {
+        int stored;
+        int afterFiveMinutes;  // credited while closed, up to the cap of 60
+        int afterRace;         // then Minus(10)
+        int afterBigGift;      // then Add(false, INT_MAX)
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    for (const Case& c : {Case{kMin, 5, 0, kMax}, Case{-1, 5, 0, kMax}, Case{kMax, kMax, kMax - 10, kMax},
+                          Case{kMax - 3, kMax - 3, kMax - 13, kMax}, Case{58, 60, 50, kMax}}) {
+        SCOPED_TRACE(c.stored);
+        StoreCurrencyData stored;
+        stored.Init();
+        stored.SetCurrencyValue(CurrencyID::POWER, c.stored);
+        ASSERT_TRUE(stored.Save());
+        StoreTimeData time;
+        time.Init();
+        time.SetPowerUpdateTime(TimerDataType::Power, Clock::Now().ToString());
+        ASSERT_TRUE(time.Save());
+        Clock::Advance(5 * kMinute);
+
+        Open();
+        EXPECT_EQ(Balance(), c.afterFiveMinutes);
+        EXPECT_GE(power->GetTimeSpanForFull(), -static_cast<double>(kMax) * kMinute);
+        power->Minus();
+        EXPECT_EQ(Balance(), c.afterRace);
+        power->Add(false, kMax);
+        EXPECT_EQ(Balance(), c.afterBigGift);
+        EXPECT_EQ(power->Show(), std::to_string(c.afterBigGift) + "/60");
+        power.reset();
+        data.reset();
+    }
 }
 
 }  // namespace

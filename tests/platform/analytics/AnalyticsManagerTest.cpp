@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -185,6 +186,21 @@ TEST_F(AnalyticsManagerTest, AFileThatIsAFolderIsAFailureNotACrash) {
     std::filesystem::create_directories(File());
     EXPECT_NO_THROW(EXPECT_FALSE(AnalyticsManager::Event("A", "1")));
     EXPECT_EQ(Warnings("analytics: cannot record"), 1u);
+}
+
+// A link or a FIFO at the file's name is refused: nothing is written through the link, nothing waits.
+TEST_F(AnalyticsManagerTest, ALinkOrAFifoIsAFailureAndNothingIsWrittenThroughIt) {
+    const std::filesystem::path target = folder / "elsewhere.txt";
+    std::ofstream(target) << "precious\n";
+    std::filesystem::create_symlink(target, File());
+    EXPECT_FALSE(AnalyticsManager::Event("A", "1"));
+    std::ifstream in(target);
+    const std::string kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(kept, "precious\n");
+
+    std::filesystem::remove(File());
+    ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+    EXPECT_FALSE(AnalyticsManager::Event("A", "2"));
 }
 
 TEST_F(AnalyticsManagerTest, ALineTornByACrashDoesNotSpoilTheNextRecord) {
