@@ -26,6 +26,8 @@ ROOM_DATA = {
     "CarRespawnDistanceIncrement": 10,
     "CarIdleKillDelay": 3,
     "CarWrongWayRespawnDelay": 5,
+    # Scraping along a barrier, tilted on the road, or crawling with the road ahead free.
+    "CarStuckRespawnDelay": 3,
     "CarRespawnSafeDistance": 5,
     "CarFloatingForce": 10,
     "CarExplosionRespawnDelay": 2.5,
