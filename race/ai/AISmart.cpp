@@ -80,8 +80,8 @@ void AISmart::Step(int& switchFinger, int& boostFinger) {
             difficulty == Difficulty::Easy || stock <= static_cast<float>(maxBoost) - 0.33f;
         // Level where the car is and where the change will end: a lane change onto the side of a ramp throws
         // the car off the road.
-        const bool level =
-            std::fabs(CompareLevelsAtOffset(0)) < 0.1f && std::fabs(CompareLevelsAtOffset(kLaneChangeLength)) < 0.1f;
+        const bool level = std::fabs(CompareLevelsAtOffset(0)) < 0.1f &&
+                           std::fabs(CompareLevelsAtOffset(kLaneChangeLength, true)) < 0.1f;
         // The other lane must be free beside the car and of obstacles as far as the driver looks.
         const LaneView ownLane = ReadLane(target, obstacleLookAhead);
         const LaneView otherLane = ReadLane(other, obstacleLookAhead);
@@ -161,7 +161,7 @@ void AISmart::TapOnce(int& switchFinger) {
     releaseNextFrame = true;
 }
 
-float AISmart::CompareLevelsAtOffset(float offsetOnZ) const {
+float AISmart::CompareLevelsAtOffset(float offsetOnZ, bool roadOnly) const {
     GameplayManager* gm = GameplayManager::Instance;
     if (!car || !gm || gm->lanesXPos.size() < 2) return std::numeric_limits<float>::lowest();
     const engine::Vector3 pos = car->transform().position();
@@ -171,9 +171,14 @@ float AISmart::CompareLevelsAtOffset(float offsetOnZ) const {
     // The ray over the car's own lane starts above its roof: the car's own colliders are not ground.
     auto groundDistance = [&](float x, float& out) {
         std::array<engine::RaycastHit, 16> hits{};
-        const int n = engine::Physics::RaycastAll({x, pos.y + kRayHeight, pos.z + offsetOnZ}, {0, -1, 0}, hits);
+        const engine::LayerMask mask =
+            roadOnly ? engine::LayerMask::GetMask({"Road", "Ground"}) : engine::LayerMask::Everything();
+        const int n =
+            engine::Physics::RaycastAll({x, pos.y + kRayHeight, pos.z + offsetOnZ}, {0, -1, 0}, hits, INFINITY, mask);
         for (int i = 0; i < n; ++i) {
-            if (HitsOwnCar(hits[static_cast<size_t>(i)].collider, own)) continue;
+            const engine::Collider* col = hits[static_cast<size_t>(i)].collider;
+            if (HitsOwnCar(col, own)) continue;
+            if (roadOnly && col && col->gameObject()->GetComponentInParent<Car>()) continue;
             out = hits[static_cast<size_t>(i)].distance;
             return true;
         }

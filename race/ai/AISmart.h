@@ -22,8 +22,9 @@ public:
     // Press the switch now and release it on the next frame; nothing when it is already pressed.
     void TapOnce(int& switchFinger);
     // Ground height of the other lane minus that of the target lane at the car's z + offsetOnZ; the lowest
-    // float when the target lane's ray finds no ground, the highest when the other lane's finds none.
-    float CompareLevelsAtOffset(float offsetOnZ) const;
+    // float when the target lane's ray finds no ground, the highest when the other lane's finds none. The rays
+    // stop at anything but the own car; with `roadOnly` they see only the road, so other cars are not ground.
+    float CompareLevelsAtOffset(float offsetOnZ, bool roadOnly = false) const;
     // What the driver sees of `lane` within `range` metres ahead: how far the nearest obstacle is (a wall
     // across the lane, a face steeper than a ramp's; armed crates, bombs or fake nitro) and the nearest nitro
     // or boost pad; `range` for either when there is none.

@@ -149,6 +149,12 @@ TEST_F(AIDriverTest, DefaultTricksThroughAFlightDecidedAtTheLanding) {
 // A flat ground box under each lane; the heights are the tops of the two boxes.
 class AISmartTest : public AIDriverTest {
 protected:
+    void SetUp() override {
+        AIDriverTest::SetUp();
+        // The driver tells the road, the triggers and the pickups apart by the project's layers.
+        engine::ProjectSettings::ReadFile(std::string(CARGAME_SOURCE_ASSETS) + "/Settings/Project.json")
+            .Apply(rig.world);
+    }
     void Ground(float lane0Top, float lane1Top, bool lane1 = true) {
         MakeBox("Lane0", -2, lane0Top);
         if (lane1) MakeBox("Lane1", 2, lane1Top);
@@ -158,6 +164,7 @@ protected:
         engine::GameObject* go = engine::GameObject::Create(name);
         go->transform().SetPosition({x, top - 0.5f, 0});
         go->AddComponent<engine::BoxCollider>()->SetSize({4, 1, 400});
+        go->SetLayer(engine::Layers::NameToLayer("Road"));
     }
 };
 
@@ -189,6 +196,18 @@ TEST_F(AISmartTest, CompareLevelsIgnoresTheOwnCarAndReportsMisses) {
     CarTestAccess(*self.car).ForcedLane = 1;  // target lane 1: the other lane is now lane 0
     EXPECT_NEAR(ai.CompareLevelsAtOffset(0), -0.3f, 1e-4);
     EXPECT_EQ(ai.CompareLevelsAtOffset(300), std::numeric_limits<float>::lowest()) << "past the end: no ground";
+}
+
+// Where a lane change ends, a car in the other lane is no ground: seen only on the road, the lanes are level.
+TEST_F(AISmartTest, CompareLevelsOnTheRoadOnlyLooksThroughOtherCars) {
+    Ground(0, 0);
+    auto other = rig.AddDriver({.x = 2, .z = 12});
+    other.car->gameObject()->AddComponent<engine::BoxCollider>()->SetSize({1.8f, 1.2f, 4});
+    other.car->gameObject()->SetLayer(engine::Layers::NameToLayer("Car"));
+    engine::Physics::SyncTransforms();
+    AISmart ai(self.controller, self.car);
+    EXPECT_GT(ai.CompareLevelsAtOffset(12), 0.5f) << "the car's roof reads as higher ground";
+    EXPECT_NEAR(ai.CompareLevelsAtOffset(12, true), 0, 1e-4);
 }
 
 TEST_F(AISmartTest, CompareLevelsWithoutGroundInTheOtherLaneIsTheHighestFloat) {
@@ -314,13 +333,6 @@ public:
     enum class Thing { Wall, Crates, SmashedCrates, Bomb, Ramp, Nitro };
 
 protected:
-    void SetUp() override {
-        AISmartTest::SetUp();
-        // The driver tells the road, the triggers and the pickups apart by the project's layers.
-        engine::ProjectSettings::ReadFile(std::string(CARGAME_SOURCE_ASSETS) + "/Settings/Project.json")
-            .Apply(rig.world);
-    }
-
     void Put(Thing thing, int lane, float z) {
         const float x = lane == 0 ? -2.0f : 2.0f;
         engine::GameObject* go = engine::GameObject::Create("Thing");
