@@ -34,6 +34,7 @@ namespace cargame {
 
 class BoostSelector;
 class CarController;
+struct RaceEvents;
 class Wheel;
 
 // The simulated vehicle of one racer: a rigid body on one ray-cast spring per wheel, pushed along its heading
@@ -348,6 +349,8 @@ private:
     // ---- shared helpers -----------------------------------------------------------------------------------
     // The local player's car (its controller says so).
     bool IsLocalPlayer() const;
+    // The events of the race this car drives in; null for a car without controller or race.
+    RaceEvents* Events() const;
     // The controller's race is over.
     bool RaceIsOver() const;
     // Puts a copy of carMat on the car's own renderers, so the burnt look of a wreck stays on this car.

@@ -298,6 +298,7 @@ void Car::MakeTakedown() {
     if (lastContact.car.get() == this) return;
     AddTricksValue(Tricks::Takedown, 1);
     ++raceStats.takedowns;
+    if (RaceEvents* events = Events()) events->onTakedown.Raise(*controller);
     if (const RoomData* room = Room()) AddBoost(room->IncrementBoostWhenTAKEDOWN, Tricks::Takedown);
 }
 
@@ -344,7 +345,10 @@ void Car::Explode(const engine::Vector3& opposingForce, const engine::Vector3& i
     MoveColliders(*gameObject(), engine::Layers::NameToLayer("Car"), engine::Layers::NameToLayer("RoadOnly"));
     SeparateWheels(impactPoint);
     CreditTakedown(kTakedownWindowWreck);
-    if (wasAlive) ++raceStats.wrecks;
+    if (wasAlive) {
+        ++raceStats.wrecks;
+        if (RaceEvents* events = Events()) events->onWrecked.Raise(*controller);
+    }
 
     // A wreck lies for a while, then goes through the respawn like a car that left the track.
     if (!RaceIsOver()) {
@@ -675,6 +679,7 @@ void Car::Respawn() {
     }
     engine::Physics::SyncTransforms();
     ++raceStats.respawns;
+    if (RaceEvents* events = Events()) events->onRespawned.Raise(*controller);
 }
 
 void Car::OnDestroy() {
