@@ -21,6 +21,10 @@ SUSPENSION = 0.2          # Car.suspentionHeight
 SPRING_DAMPER = 4.0       # Car.springDamper
 MASS = 1200.0             # Rigidbody.mass (collisions and the Jump power's pushes scale with it)
 CLEARANCE = 0.28          # body collider bottom above the road
+# Lever arm of a boost's nose-up push (Car.BoostUpForceDistance): a short one lifts the front wheels in a gentle
+# wheelie; the engine's 140 m flicked the car into the air at every boost, where it could neither steer nor
+# earn, and often landed crosswise against a barrier.
+BOOST_UP_FORCE_DISTANCE = 5.0
 # The centre of mass (WheelsHolder) sits at the wheels' height: drive and grip pushes at the wheels then
 # neither pitch nor roll the body.
 
@@ -88,9 +92,11 @@ NITRO_DISPLAY = (15, 100)       # garage nitro
 HANDLING_DISPLAY = (25, 100)    # garage handling
 # Share of a model's top-speed deficit (100 - its speed percent) given back as percent of boost and of
 # acceleration, and as extra slipstream.
-BOOST_COMPENSATION = 0.6
-ACCELERATION_COMPENSATION = 0.5
-ASPIRATION_MAX = (0.12, 0.20)       # slipstream gain of the fastest and of the slowest model
+BOOST_COMPENSATION = 0.8
+ACCELERATION_COMPENSATION = 0.6
+# Slipstream gain of the fastest and of the slowest model. Twice these values towed a car that never touched a
+# button along behind the car ahead and won it races; the slipstream now helps a pass more than a passenger.
+ASPIRATION_MAX = (0.05, 0.11)
 ASPIRATION_DISTANCE = (18, 24)      # metres behind a rival where the slipstream works, fastest .. slowest
 
 
@@ -451,6 +457,7 @@ def car_fields(m, with_power=True):
         "ghost": "Car/Ghost",
         "ghostMaterial": "Materials/Cars/Ghost",
         "LagSpeedCompensation": 0,
+        "BoostUpForceDistance": BOOST_UP_FORCE_DISTANCE,
         "carMat": "Materials/Cars/%s_Paint" % name,
     }
     return fields
