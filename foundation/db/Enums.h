@@ -398,11 +398,23 @@ enum class NetType : std::int32_t { CARGAME_NET_TYPES(ENGINE_ENUMERATOR) };
     X(SAVE_RESET, 180)                    \
     X(LOTTERY_READY, 181)                 \
     X(RACES_TO_LOTTERY, 182)              \
-    X(TAP_TO_CONTINUE, 183)
+    X(TAP_TO_CONTINUE, 183)               \
+    X(HUD_GO, 184)                        \
+    X(HUD_PLACE, 185)                     \
+    X(PLACE_1ST, 186)                     \
+    X(PLACE_2ND, 187)                     \
+    X(PLACE_3RD, 188)                     \
+    X(PLACE_4TH, 189)                     \
+    X(CALLOUT_TRICK, 190)                 \
+    X(CALLOUT_DRIFT, 191)                 \
+    X(CALLOUT_TAKEDOWN, 192)              \
+    X(CALLOUT_SLIPSTREAM, 193)            \
+    X(CALLOUT_WRECKED, 194)               \
+    X(HUD_YOU, 195)
 enum class STR : std::int32_t { CARGAME_STR_KEYS(ENGINE_ENUMERATOR) };
 
 // Number of string keys; the string table has one entry per key.
-inline constexpr int kStrCount = 184;
+inline constexpr int kStrCount = 196;
 
 }  // namespace cargame
 

@@ -27,9 +27,10 @@ constexpr const char* kFile = "AssetsBundle/Data.json";
 TEST(GameDBContent, RealDatabaseLoadsWithEveryList) {
     const std::shared_ptr<GameDB> db = LoadRealGameDB();
     ASSERT_NE(db, nullptr);
-    EXPECT_EQ(db->strTable.size(), 184u);
-    EXPECT_EQ(db->StrTableOf(LanguageType::English).size(), 184u);
-    EXPECT_EQ(db->StrTableOf(LanguageType::Chinese).size(), 184u);
+    // One text a string key.
+    EXPECT_EQ(db->strTable.size(), static_cast<size_t>(kStrCount));
+    EXPECT_EQ(db->StrTableOf(LanguageType::English).size(), static_cast<size_t>(kStrCount));
+    EXPECT_EQ(db->StrTableOf(LanguageType::Chinese).size(), static_cast<size_t>(kStrCount));
     EXPECT_GE(db->DBGameConsts.size(), 1u);
     EXPECT_EQ(db->DBCurrencys.size(), 5u);
     EXPECT_EQ(db->DBChests.size(), 7u);
@@ -127,6 +128,12 @@ struct BrokenCase {
     const char* message;  // the part of the error that names the list, row and field
 };
 
+// The string tables follow the keys, whose number grows: their cases name it from kStrCount.
+const std::string kTableTooShort =
+    "strTable.Chinese: " + std::to_string(kStrCount - 1) + " entries, expected " + std::to_string(kStrCount);
+const std::string kTableTooLong =
+    "strTable.English: " + std::to_string(kStrCount + 1) + " entries, expected " + std::to_string(kStrCount);
+
 void PrintTo(const BrokenCase& c, std::ostream* out) {
     *out << c.name;
 }
@@ -156,10 +163,9 @@ const BrokenCase kBrokenCases[] = {
      "DBCarUpgrades[4]: field 'level': duplicate key 2 (first at row 1)"},
     {"DuplicateMission", [](engine::Json& j) { j["DBMissions"][3]["id"] = 1; },
      "DBMissions[3]: field 'id': duplicate key 1 (first at row 0)"},
-    {"StringTableTooShort", [](engine::Json& j) { j["strTable"]["Chinese"].erase(183); },
-     "strTable.Chinese: 183 entries, expected 184"},
-    {"StringTableTooLong", [](engine::Json& j) { j["strTable"]["English"].push_back("extra"); },
-     "strTable.English: 185 entries, expected 184"},
+    {"StringTableTooShort", [](engine::Json& j) { j["strTable"]["Chinese"].erase(kStrCount - 1); },
+     kTableTooShort.c_str()},
+    {"StringTableTooLong", [](engine::Json& j) { j["strTable"]["English"].push_back("extra"); }, kTableTooLong.c_str()},
     {"StringTableLanguageMissing", [](engine::Json& j) { j["strTable"].erase("English"); },
      "strTable: missing the English table"},
     {"StringTableNotText", [](engine::Json& j) { j["strTable"]["English"][68] = 7; },

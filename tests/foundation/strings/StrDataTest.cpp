@@ -104,7 +104,8 @@ TEST_F(StrDataTest, LooksUpTheTextOfTheSelectedLanguageByKeyValue) {
         StrData::init(db);
         const std::vector<std::string>& table = RealDB().StrTableOf(language);
         EXPECT_EQ(StrData::GetStr(STR::CHEST_LEGENDAY), table[68]);
-        EXPECT_EQ(StrData::GetStr(STR::TAP_TO_CONTINUE), table.back());
+        EXPECT_EQ(StrData::GetStr(STR::TAP_TO_CONTINUE), table[static_cast<size_t>(STR::TAP_TO_CONTINUE)]);
+        EXPECT_EQ(StrData::GetStr(static_cast<STR>(kStrCount - 1)), table.back()) << "the last key, the last text";
         EXPECT_EQ(StrData::GetStr(STR::CURRENCY_COIN), table[1]);
         EXPECT_EQ(StrData::Count(), kStrCount);
     }
