@@ -151,6 +151,46 @@ def tuning(name, boost):
     }
 
 
+# ---- paints -------------------------------------------------------------------------------------------------
+# Each model comes in PAINTS schemes of its colours, its own first: rivals on the same model as the player or as
+# each other wear the next ones (frontend/game/RaceScreens), so every car of a race looks like itself. A scheme
+# is the body mesh with other body and accent colours; the cabin, lights and trim stay as they are.
+PAINTS = 4
+# Car paints the other schemes of a model draw from: those that stand out most from its own colours.
+CAR_PAINTS = ["#d7263d", "#2f80ed", "#25c26b", "#ff8a2a", "#f4f4f4", "#1e1e24", "#ffd23f", "#7b3fd1", "#9aa3b5"]
+
+
+def hex_to_rgb(c):
+    return tuple(int(c[i:i + 2], 16) / 255.0 for i in (1, 3, 5))
+
+
+def colour_distance(a, b):
+    return math.dist(hex_to_rgb(a), hex_to_rgb(b))
+
+
+def paint_schemes(m):
+    """(body, accent) of each paint of the model: its own first, then its two colours swapped, then bodies of the
+    car paints that differ most from every body before them, with the model's accent."""
+    body, accent = m[3], m[4]
+    schemes = [(body, accent), (accent, body)]
+    bodies = [body, accent]
+    while len(schemes) < PAINTS:
+        pick = max(CAR_PAINTS, key=lambda c: (min(colour_distance(c, b) for b in bodies), c))
+        schemes.append((pick, accent))
+        bodies.append(pick)
+    return schemes
+
+
+def painted(m, scheme):
+    """The model's description with another body and accent colour."""
+    return m[:3] + tuple(scheme) + m[5:]
+
+
+def paint_meshes(m):
+    """The resource paths of the model's body in each paint, its own first."""
+    return ["Meshes/Cars/%s_Body" % m[0]] + ["Meshes/Cars/%s_Body_Paint%d" % (m[0], k) for k in range(1, PAINTS)]
+
+
 # ---- meshes --------------------------------------------------------------------------------------------------
 def box(size, pos, color, rot=None):
     p = {"primitive": "Box", "size": [round(v, 3) for v in size], "position": [round(v, 3) for v in pos],
@@ -542,7 +582,8 @@ def car_object(m, with_power=False):
         "children": [
             {"name": "Body", "layer": "Car",
              "components": [{"type": "MeshFilter", "mesh": "Meshes/Cars/%s_Body" % name},
-                            {"type": "MeshRenderer", "sharedMaterials": ["Materials/Cars/%s_Paint" % name]}]},
+                            {"type": "MeshRenderer", "sharedMaterials": ["Materials/Cars/%s_Paint" % name]},
+                            {"type": "CarPaints", "paints": paint_meshes(m)}]},
             {"name": "WheelsHolder", "transform": {"position": [0, round(wy, 3), 0]},
              "children": [wheel_node(m, w, s, a) for (w, s, a) in WHEELS]},
             {"name": "Shadow", "transform": {"position": [0, 3, 0], "rotation": [90, 0, 0]},
@@ -568,7 +609,8 @@ def car_variant(m):
     overrides = {
         "Car": {"components": {"Car": fields, "BoxCollider": car_colliders(m)[0], "BoxCollider#1": car_colliders(m)[1]}},
         "Car/Body": {"components": {"MeshFilter": {"mesh": "Meshes/Cars/%s_Body" % name},
-                                    "MeshRenderer": {"sharedMaterials": ["Materials/Cars/%s_Paint" % name]}}},
+                                    "MeshRenderer": {"sharedMaterials": ["Materials/Cars/%s_Paint" % name]},
+                                    "CarPaints": {"paints": paint_meshes(m)}}},
         "Car/Ghost": {"components": {"MeshFilter": {"mesh": "Meshes/Cars/%s_Body" % name}}},
         "Car/Shadow": {"components": {"Projector": {"orthographicSize": round(L / 2 + 0.3, 3),
                                                     "aspectRatio": round(W / L, 3)}}},
@@ -790,6 +832,8 @@ def main():
     for m in MODELS:
         name = m[0]
         write("Meshes/Cars/%s_Body.mesh.json" % name, body_mesh(m))
+        for k, scheme in enumerate(paint_schemes(m)[1:], start=1):
+            write("Meshes/Cars/%s_Body_Paint%d.mesh.json" % (name, k), body_mesh(painted(m, scheme)))
         write("Meshes/Cars/%s_Wheel.mesh.json" % name, wheel_mesh(m))
         gloss = 0.6 if m[12] in ("sport", "coupe") else 0.4
         write("Materials/Cars/%s_Paint.json" % name, paint(gloss))

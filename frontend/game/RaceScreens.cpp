@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/boot/MyGame.h"
 #include "foundation/state/GameData.h"
@@ -15,6 +18,7 @@
 #include "frontend/showroom/ModelShowManager.h"
 #include "race/ai/PlayerNameData.h"
 #include "race/car/Car.h"
+#include "race/car/CarPaints.h"
 #include "race/control/CarController.h"
 #include "race/manager/GameplayManager.h"
 
@@ -41,14 +45,33 @@ int QuarterTurns(float degrees) {
 
 constexpr float kMarkAfterRespawn = 2.5f;
 
+// The player's car keeps its model's own paint; a rival on a model already in the race wears the model's next
+// paint, so no two cars of a race look alike. Taken in player-id order, drawing nothing from the race's dice.
+void PaintRivals(const GameplayManager& race) {
+    std::map<CarID, int> worn;
+    if (const CarController* local = race.GetLocalPlayer(); local && local->m_playerCar)
+        worn[local->m_playerCar->carID] = 1;
+    for (const auto& player : race.GetPlayers()) {
+        const Car* car = player ? player->m_playerCar.get() : nullptr;
+        if (!car || player->isLocalPlayer) continue;
+        const int paint = worn[car->carID]++;
+        if (paint == 0) continue;
+        if (auto* paints = car->gameObject()->GetComponentInChildren<CarPaints>()) paints->Wear(paint);
+    }
+}
+
 }  // namespace
 
 void Present(GameplayManager& race) {
     RaceEvents& events = race.events;
-    events.onRivalCreated.Add([](CarController& rival) {
-        if (MyGame::playerNames && rival.m_playerCar)
-            ItemName::Create(rival.m_playerCar->gameObject(), MyGame::playerNames->GetRandomName());
+    // The plates of one race never share a name.
+    auto names = std::make_shared<std::vector<std::string>>();
+    events.onRivalCreated.Add([names](CarController& rival) {
+        if (!MyGame::playerNames || !rival.m_playerCar) return;
+        names->push_back(MyGame::playerNames->GetRandomNameOtherThan(*names));
+        ItemName::Create(rival.m_playerCar->gameObject(), names->back());
     });
+    events.onCarsCreated.Add([&race] { PaintRivals(race); });
     events.onTrickLanded.Add([](const CarController& car, float degrees) {
         CallOut(car, StrData::GetStr(STR::CALLOUT_TRICK, QuarterTurns(degrees)));
     });

@@ -118,6 +118,7 @@ void GameplayManager::CreatePlayers() {
         CarController* created = id == localPlayerIndex ? CreateHumanPlayer(id) : CreateAIPlayer(id);
         players[static_cast<size_t>(id)] = created;
     }
+    events.onCarsCreated.Raise();
 }
 
 CarController* GameplayManager::CreateHumanPlayer(int playerid) {

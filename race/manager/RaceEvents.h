@@ -11,6 +11,8 @@ class CarController;
 struct RaceEvents {
     // A rival's car stands on its start point with its driver; raised while the cars are created.
     ListenerList<CarController&> onRivalCreated;
+    // Every car of the race stands on its start point.
+    ListenerList<> onCarsCreated;
     // The start sequence is over and the cars are released.
     ListenerList<> onCountdownOver;
     // What happens to a car on the way, for call-outs; every car raises them, the screens pick the player's.
