@@ -18,6 +18,7 @@
 #include "race/control/ControlRig.h"
 #include "race/track/TriggerController.h"
 #include "tests/race/support/CarTestAccess.h"
+#include "tests/support/CaseNames.h"
 
 using namespace cargame;
 using cargame::testing::ControlRig;
@@ -428,12 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoadCase{"a nitro across, too close", T::Wall, 0, T::Nitro, 8, 0, kPlayer, false},
                       RoadCase{"a nitro across, out of sight", T::Wall, 0, T::Nitro, 20, 0, kRival, false},
                       RoadCase{"a nitro in the own lane too", T::Nitro, 18, T::Nitro, 20, 0, kPlayer, false}),
-    [](const ::testing::TestParamInfo<RoadCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    cargame::testing::CaseName<RoadCase>);
 
 TEST_F(AISmartRoadTest, ReadLaneGivesTheNearestObstacleAndTheBonusBeforeIt) {
     Put(Thing::Nitro, 0, 6);

@@ -14,6 +14,7 @@
 #include "race/support/CarRig.h"
 #include "race/track/LevelManager.h"
 #include "tests/race/support/CarTestAccess.h"
+#include "tests/support/CaseNames.h"
 
 namespace cargame {
 namespace {
@@ -22,11 +23,6 @@ using engine::Vector3;
 using testing::CarRig;
 
 constexpr float kDelay = 3;
-
-// A race car lives under the race manager; elsewhere the respawn treats it as a stray and removes it.
-void UnderRace(CarRig& rig, Car& car) {
-    car.controller->gameObject()->SetParent(rig.gameplay->gameObject(), true);
-}
 
 struct StuckCase {
     const char* name;
@@ -46,7 +42,7 @@ TEST_P(CarStuckTest, PutsBackOnlyACarStuckForTheDelay) {
     const StuckCase& c = GetParam();
     CarRig rig;
     Car* car = rig.AddCar({.lane = 1, .z = 50, .settle = false});
-    UnderRace(rig, *car);
+    rig.UnderRace(*car);
     if (c.carAheadZ != 0)
         rig.AddCar({.lane = 1, .z = 50 + c.carAheadZ, .isLocalPlayer = false, .settle = false})
             ->transform()
@@ -80,12 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StuckCase{"crawling behind a car", 2, 0, 0.4f, 5, 2, true, false},
                       StuckCase{"crawling beside a car in the other lane", 2, 0, 0.4f, 5, -2, true, true},
                       StuckCase{"tilted in the air", 2, 30, 0.9f, 0, 0, false, false}),
-    [](const ::testing::TestParamInfo<StuckCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    cargame::testing::CaseName<StuckCase>);
 
 // A car that mounts the edge barrier rides along it, tilted, at 60 to 85 km/h, moving too much ever to count as
 // blocked: without the stuck rule it is still up there eight seconds on. With the rule it is back in its lane.
@@ -98,7 +89,7 @@ TEST(CarStuck, ACarRidingTheBarrierIsPutBackInItsLane) {
         barrier->AddComponent<engine::BoxCollider>()->SetSize({0.4f, 1.3f, 1000});
         barrier->SetLayer(engine::Layers::NameToLayer("Road"));
         Car* car = rig.AddCar({.lane = 1, .settle = false});
-        UnderRace(rig, *car);
+        rig.UnderRace(*car);
         rig.Room().CarStuckRespawnDelay = delay;
         // Its right wheels up on the barrier, leaning 20 degrees, at 72 km/h.
         car->transform().SetPosition({3.8f, 0.9f, 0});
@@ -127,16 +118,8 @@ TEST(CarStuck, ACarRidingTheBarrierIsPutBackInItsLane) {
 TEST(CarStuck, ACarStuckOnTheGroundComesBackWhereItStopped) {
     CarRig rig;
     Car* car = rig.AddCar({.lane = 0, .z = 150});
-    UnderRace(rig, *car);
-    // The rig's road as a road chunk with respawn points every 20 m in both lanes.
-    auto* chunk = rig.road->AddComponent<LevelChunk>();
-    for (int z = -35; z <= 205; z += 20) {
-        for (float x : {-2.0f, 2.0f}) {
-            engine::GameObject* p = engine::GameObject::Create("RP", rig.road);
-            p->transform().SetPosition({x, 1, static_cast<float>(z)});
-            chunk->respawnPoints.push_back(&p->transform());
-        }
-    }
+    rig.UnderRace(*car);
+    LevelChunk* chunk = rig.AddRespawnPoints();
     // Its last take-off was at the start.
     CarTestAccess(*car).activeRespawnPoint = chunk->respawnPoints.front();
     car->carConvertedData.Acceleration = 0;  // it stays where it stands

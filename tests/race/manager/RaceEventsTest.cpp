@@ -35,7 +35,7 @@ struct TwoCars {
     Heard heard{rig.gameplay->events};
 
     TwoCars() {
-        for (Car* car : {victim, attacker}) car->controller->gameObject()->SetParent(rig.gameplay->gameObject(), true);
+        for (Car* car : {victim, attacker}) rig.UnderRace(*car);
         rig.SetRunning(true);
     }
 };

@@ -34,6 +34,15 @@ class RaceScreensTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(cargame::testing::BootShippedGame(world, 9, RaceSession::kFrameTime)); }
 
+    // Loads `scene` as a race the screens show, as a windowed --race does.
+    void Watch(const char* scene) {
+        RaceOptions options;
+        options.scene = scene;
+        std::string error;
+        RaceScreens::PresentNextRace();
+        ASSERT_TRUE(RaceSession::Prepare(world, options, error)) << error;
+        RaceScreens::TakeOver(true);
+    }
     std::string CurrentPage() const {
         const IScreen* current = MyGame::uiManager ? MyGame::uiManager->currentScreen() : nullptr;
         return current && current->gameObject()->activeSelf() ? current->gameObject()->name() : std::string();
@@ -57,12 +66,7 @@ protected:
 
 TEST_F(RaceScreensTest, AWatchedRaceHasItsHudFromTheStartAndPaysItsResultAtTheFinish) {
     const int coins = MyGame::data->GetCurrency(CurrencyID::COIN);
-    RaceOptions options;
-    options.scene = "SCENE_1";
-    std::string error;
-    RaceScreens::PresentNextRace();
-    ASSERT_TRUE(RaceSession::Prepare(world, options, error)) << error;
-    RaceScreens::TakeOver(true);
+    Watch("SCENE_1");
     EXPECT_EQ(CurrentPage(), UIConst::PANEL_GAME);
     EXPECT_FALSE(ModelShowManager::Instance->gameObject()->activeSelf());
     world.Frame(RaceSession::kFrameTime);
@@ -86,12 +90,7 @@ TEST_F(RaceScreensTest, AWatchedRaceHasItsHudFromTheStartAndPaysItsResultAtTheFi
 // A new player owns one car, so every rival drives it too: each wears another of the model's paints, the
 // player's car its own, and each rival's plate carries a name of its own, wide enough for it.
 TEST_F(RaceScreensTest, RivalsOnThePlayersModelLookLikeThemselvesAndGoByNamesOfTheirOwn) {
-    RaceOptions options;
-    options.scene = "SCENE_1";
-    std::string error;
-    RaceScreens::PresentNextRace();
-    ASSERT_TRUE(RaceSession::Prepare(world, options, error)) << error;
-    RaceScreens::TakeOver(true);
+    Watch("SCENE_1");
     world.Frame(RaceSession::kFrameTime);
     const GameplayManager& race = *GameplayManager::Instance;
     const Car* own = race.GetLocalPlayer()->m_playerCar.get();
