@@ -150,7 +150,9 @@ CarRig::CarRig(Options options) {
 
 CarRig::~CarRig() = default;
 
-void CarRig::UnderRace(Car& car) { car.controller->gameObject()->SetParent(gameplay->gameObject(), true); }
+void CarRig::UnderRace(Car& car) {
+    car.controller->gameObject()->SetParent(gameplay->gameObject(), true);
+}
 
 LevelChunk* CarRig::AddRespawnPoints() {
     auto* chunk = road->AddComponent<LevelChunk>();
