@@ -128,8 +128,10 @@ marker = reach(node("Marker", at([0, 0], [0.5, 0], [0, 0], [120, 78]), None, [
     node("Arrow", at([0.5, 0], [0.5, 0], [0, 0], [60, 40]), [text("\u25bc", 30, "#ffcf3a")]),
 ], active=False))
 
-panel = node("Panel_Game", FULL, None, [players_progress, back, speed, sliders, control, place, countdown, callout,
-                                        marker, guide])
+panel = node("Panel_Game", FULL, None, [players_progress, back, speed, sliders, control, guide])
+# The race at a glance lies under the first-race guide, whose mask dims the whole race.
+under_guide = panel["children"].index(guide)
+panel["children"][under_guide:under_guide] = [place, countdown, callout, marker]
 del panel["layer"]
 panel = {"name": "Panel_Game", "layer": "UI", "rect": FULL, "children": panel["children"]}
 write_ui("Panels/Panel_Game.json", panel)
