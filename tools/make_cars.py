@@ -21,6 +21,10 @@ SUSPENSION = 0.2          # Car.suspentionHeight
 SPRING_DAMPER = 4.0       # Car.springDamper
 MASS = 1200.0             # Rigidbody.mass (collisions and the Jump power's pushes scale with it)
 CLEARANCE = 0.28          # body collider bottom above the road
+# Lever arm of a boost's nose-up push (Car.BoostUpForceDistance): a short one lifts the front wheels in a gentle
+# wheelie; the engine's 140 m flicked the car into the air at every boost, where it could neither steer nor
+# earn, and often landed crosswise against a barrier.
+BOOST_UP_FORCE_DISTANCE = 5.0
 # The centre of mass (WheelsHolder) sits at the wheels' height: drive and grip pushes at the wheels then
 # neither pitch nor roll the body.
 
@@ -88,9 +92,11 @@ NITRO_DISPLAY = (15, 100)       # garage nitro
 HANDLING_DISPLAY = (25, 100)    # garage handling
 # Share of a model's top-speed deficit (100 - its speed percent) given back as percent of boost and of
 # acceleration, and as extra slipstream.
-BOOST_COMPENSATION = 0.6
-ACCELERATION_COMPENSATION = 0.5
-ASPIRATION_MAX = (0.12, 0.20)       # slipstream gain of the fastest and of the slowest model
+BOOST_COMPENSATION = 0.8
+ACCELERATION_COMPENSATION = 0.6
+# Slipstream gain of the fastest and of the slowest model. Twice these values towed a car that never touched a
+# button along behind the car ahead and won it races; the slipstream now helps a pass more than a passenger.
+ASPIRATION_MAX = (0.05, 0.11)
 ASPIRATION_DISTANCE = (18, 24)      # metres behind a rival where the slipstream works, fastest .. slowest
 
 
@@ -143,6 +149,46 @@ def tuning(name, boost):
         "DriftDistanceInterval": {"min": round(100 - handling0, 1), "max": round(100 - handling1, 1)},
         "DriftRecoveryInterval": {"min": handling0, "max": handling1},
     }
+
+
+# ---- paints -------------------------------------------------------------------------------------------------
+# Each model comes in PAINTS schemes of its colours, its own first: rivals on the same model as the player or as
+# each other wear the next ones (frontend/game/RaceScreens), so every car of a race looks like itself. A scheme
+# is the body mesh with other body and accent colours; the cabin, lights and trim stay as they are.
+PAINTS = 4
+# Car paints the other schemes of a model draw from: those that stand out most from its own colours.
+CAR_PAINTS = ["#d7263d", "#2f80ed", "#25c26b", "#ff8a2a", "#f4f4f4", "#1e1e24", "#ffd23f", "#7b3fd1", "#9aa3b5"]
+
+
+def hex_to_rgb(c):
+    return tuple(int(c[i:i + 2], 16) / 255.0 for i in (1, 3, 5))
+
+
+def colour_distance(a, b):
+    return math.dist(hex_to_rgb(a), hex_to_rgb(b))
+
+
+def paint_schemes(m):
+    """(body, accent) of each paint of the model: its own first, then its two colours swapped, then bodies of the
+    car paints that differ most from every body before them, with the model's accent."""
+    body, accent = m[3], m[4]
+    schemes = [(body, accent), (accent, body)]
+    bodies = [body, accent]
+    while len(schemes) < PAINTS:
+        pick = max(CAR_PAINTS, key=lambda c: (min(colour_distance(c, b) for b in bodies), c))
+        schemes.append((pick, accent))
+        bodies.append(pick)
+    return schemes
+
+
+def painted(m, scheme):
+    """The model's description with another body and accent colour."""
+    return m[:3] + tuple(scheme) + m[5:]
+
+
+def paint_meshes(m):
+    """The resource paths of the model's body in each paint, its own first."""
+    return ["Meshes/Cars/%s_Body" % m[0]] + ["Meshes/Cars/%s_Body_Paint%d" % (m[0], k) for k in range(1, PAINTS)]
 
 
 # ---- meshes --------------------------------------------------------------------------------------------------
@@ -451,6 +497,7 @@ def car_fields(m, with_power=True):
         "ghost": "Car/Ghost",
         "ghostMaterial": "Materials/Cars/Ghost",
         "LagSpeedCompensation": 0,
+        "BoostUpForceDistance": BOOST_UP_FORCE_DISTANCE,
         "carMat": "Materials/Cars/%s_Paint" % name,
     }
     return fields
@@ -535,7 +582,8 @@ def car_object(m, with_power=False):
         "children": [
             {"name": "Body", "layer": "Car",
              "components": [{"type": "MeshFilter", "mesh": "Meshes/Cars/%s_Body" % name},
-                            {"type": "MeshRenderer", "sharedMaterials": ["Materials/Cars/%s_Paint" % name]}]},
+                            {"type": "MeshRenderer", "sharedMaterials": ["Materials/Cars/%s_Paint" % name]},
+                            {"type": "CarPaints", "paints": paint_meshes(m)}]},
             {"name": "WheelsHolder", "transform": {"position": [0, round(wy, 3), 0]},
              "children": [wheel_node(m, w, s, a) for (w, s, a) in WHEELS]},
             {"name": "Shadow", "transform": {"position": [0, 3, 0], "rotation": [90, 0, 0]},
@@ -561,7 +609,8 @@ def car_variant(m):
     overrides = {
         "Car": {"components": {"Car": fields, "BoxCollider": car_colliders(m)[0], "BoxCollider#1": car_colliders(m)[1]}},
         "Car/Body": {"components": {"MeshFilter": {"mesh": "Meshes/Cars/%s_Body" % name},
-                                    "MeshRenderer": {"sharedMaterials": ["Materials/Cars/%s_Paint" % name]}}},
+                                    "MeshRenderer": {"sharedMaterials": ["Materials/Cars/%s_Paint" % name]},
+                                    "CarPaints": {"paints": paint_meshes(m)}}},
         "Car/Ghost": {"components": {"MeshFilter": {"mesh": "Meshes/Cars/%s_Body" % name}}},
         "Car/Shadow": {"components": {"Projector": {"orthographicSize": round(L / 2 + 0.3, 3),
                                                     "aspectRatio": round(W / L, 3)}}},
@@ -783,6 +832,8 @@ def main():
     for m in MODELS:
         name = m[0]
         write("Meshes/Cars/%s_Body.mesh.json" % name, body_mesh(m))
+        for k, scheme in enumerate(paint_schemes(m)[1:], start=1):
+            write("Meshes/Cars/%s_Body_Paint%d.mesh.json" % (name, k), body_mesh(painted(m, scheme)))
         write("Meshes/Cars/%s_Wheel.mesh.json" % name, wheel_mesh(m))
         gloss = 0.6 if m[12] in ("sport", "coupe") else 0.4
         write("Materials/Cars/%s_Paint.json" % name, paint(gloss))

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes the race HUD page assets/UI/Panels/Panel_Game.json: progress bars, Back, speed, the nitro gauges, the
-lane/trick and boost buttons and the first-race guide, laid out on the 1136 x 640 reference canvas.
+lane/trick and boost buttons, the place, the start countdown, call-outs, the marker over the player's car and the
+first-race guide, laid out on the 1136 x 640 reference canvas.
 
 Run from the repository root: python3 tools/make_hud.py
 """
 
-from uikit import FULL, at, image, node, reach, reach_each, rect, text, write_ui
+from uikit import FULL, at, centred, image, node, reach, reach_each, rect, text, write_ui
 
 def fill_bar(name, pos, size, color):
     return node(name, at([0, 1], [0, 1], pos, size),
@@ -109,7 +110,33 @@ guide = reach(node("Guide", FULL, None, [
     ])),
 ], active=False))
 
+# ---- the race at a glance: the place, the start countdown, call-outs, and the marker over the player's car
+def shadowed(name, rect_, value, size, color, shadow="#0a0f1ecc", offset=4, active=True):
+    """A big label over a dark copy of itself, legible over sky and road alike."""
+    return reach(node(name, rect_, None, [
+        reach(node("Shadow", rect([0, 0], [1, 1], [0.5, 0.5], [offset, -offset], [0, 0]), [text(value, size, shadow)])),
+        reach(node("Text", FULL, [text(value, size, color)])),
+    ], active))
+
+place = reach(node("Place", at([1, 1], [1, 1], [-20, -16], [236, 82]),
+                   [image("Panel", "#0a0f1eb3", imageType="Sliced")], [
+    node("Icon", at([0, 0.5], [0, 0.5], [12, 0], [40, 40]), [image("icon_cup", preserveAspect=True)]),
+    reach(node("Text", rect([0, 0], [1, 1], [0.5, 0.5], [26, 0], [-64, 0]), [text("1st / 4", 36, "#ffcf3a")])),
+]))
+countdown = shadowed("Countdown", centred([0, 120], [520, 200]), "3", 150, "#ffcf3a", offset=6, active=False)
+callout = shadowed("Callout", centred([0, 168], [760, 80]), "", 46, "#ffffff", active=False)
+# Placed over the player's car each frame by the HUD, in screen pixels.
+marker = reach(node("Marker", at([0, 0], [0.5, 0], [0, 0], [120, 78]), None, [
+    node("Pill", at([0.5, 1], [0.5, 1], [0, 0], [104, 42]), [image("Button", "#ffcf3a", imageType="Sliced")], [
+        reach(node("Text", FULL, [text("YOU", 24, "#2b3a67")])),
+    ]),
+    node("Arrow", at([0.5, 0], [0.5, 0], [0, 0], [60, 40]), [text("\u25bc", 30, "#ffcf3a")]),
+], active=False))
+
 panel = node("Panel_Game", FULL, None, [players_progress, back, speed, sliders, control, guide])
+# The race at a glance lies under the first-race guide, whose mask dims the whole race.
+under_guide = panel["children"].index(guide)
+panel["children"][under_guide:under_guide] = [place, countdown, callout, marker]
 del panel["layer"]
 panel = {"name": "Panel_Game", "layer": "UI", "rect": FULL, "children": panel["children"]}
 write_ui("Panels/Panel_Game.json", panel)

@@ -13,7 +13,7 @@ from assetfiles import write
 def boost_level(k):
     return {
         "ItrvlBoostDuration": {"min": 1.5 + 0.5 * k, "max": 2.5 + 0.5 * k},
-        "ItrvlBoostStrength": {"min": round(0.15 + 0.1 * k, 2), "max": round(0.25 + 0.1 * k, 2)},
+        "ItrvlBoostStrength": {"min": round(0.25 + 0.1 * k, 2), "max": round(0.35 + 0.1 * k, 2)},
         "ItrvlBoostAccelerationUpgrade": {"min": round(0.3 + 0.2 * k, 2), "max": round(0.5 + 0.2 * k, 2)},
         "ItrvlBoostUpEffect": {"min": 10, "max": 20},
     }
@@ -26,6 +26,8 @@ ROOM_DATA = {
     "CarRespawnDistanceIncrement": 10,
     "CarIdleKillDelay": 3,
     "CarWrongWayRespawnDelay": 5,
+    # Scraping along a barrier, tilted on the road, or crawling with the road ahead free.
+    "CarStuckRespawnDelay": 3,
     "CarRespawnSafeDistance": 5,
     "CarFloatingForce": 10,
     "CarExplosionRespawnDelay": 2.5,
@@ -43,22 +45,25 @@ ROOM_DATA = {
     "GroundBoostAddSpeedValue": 0.3,
     "GroundBoostAddAccValue": 0.5,
     "GroundBoostDuration": 1,
-    "CarToObstacleColSpeedLoss": 0.5,
-    # Narrow race-wide ranges: the whole catalogue spans about 13 % of top speed, so a model's percent gives a
+    # Crates keep a tenth of the speed of the car that smashes them: a lane change round them pays.
+    "CarToObstacleColSpeedLoss": 0.1,
+    # Narrow race-wide ranges: the whole catalogue spans about 7 % of top speed, so a model's percent gives a
     # few percent on the road and races stay close (docs/balance.md).
     "ItrvlAcceleration": {"min": 18, "max": 26},
     "ItrvlWeight": {"min": 1, "max": 3},
     "ItrvlRotationSpeed": {"min": 2, "max": 6},
-    "ItrvlMaxSpeed": {"min": 27.5, "max": 31.5},
+    "ItrvlMaxSpeed": {"min": 28.5, "max": 30.5},
     "ItrvlDriftDistance": {"min": 10, "max": 30},
     "ItrvlDriftRecovery": {"min": 0.01, "max": 0.03},
     "ItrvlBoosts": [boost_level(k) for k in range(3)],
-    # The catch-up factor on every gain: up to 1.6 behind the pack, down to 0.7 ahead of it.
-    "IncrementBoostMinMax": {"min": 0.7, "max": 1.6},
+    # The catch-up factor on every gain: up to 1.2 behind the pack, down to 0.9 ahead of it. A wider range paid
+    # the car that fell behind for falling behind, and evened out what driving well had gained.
+    "IncrementBoostMinMax": {"min": 0.9, "max": 1.2},
     "IncrementBoostBehindPackMultiplicator": 1.3,
     "IncrementBoostFrontOfPackMultiplicator": 0.85,
-    # Per physics step (50 a second): driving alone earns a unit in 250 steps, 5 s.
-    "IncrementBoostWhenIDLE": 0.004,
+    # Per physics step (50 a second): driving alone earns a unit in about 143 steps, under 3 s, so the boost
+    # button is the main way ahead.
+    "IncrementBoostWhenIDLE": 0.007,
     "IncrementBoostWhenREVERSE": 0.008,
     "IncrementBoostWhenAIRTRICKS": 0.02,
     "IncrementBoostWhenTAKEDOWN": 0.5,

@@ -76,8 +76,8 @@ def deck_parts(segments, z_min, z_max):
             if abs(abs(edge) - HALF_WIDTH) < 1e-6:
                 parts.append(box([0.15, 0.02, l], (inner, 0.01, cz), LINE))
                 side = 1 if edge > 0 else -1
-                parts.append(box([0.4, 0.75, l], (edge + side * 0.2, 0.375, cz), BARRIER))
-                parts.append(box([0.42, 0.18, l], (edge + side * 0.2, 0.84, cz), STRIPE))
+                parts.append(box([0.4, 1.05, l], (edge + side * 0.2, 0.525, cz), BARRIER))
+                parts.append(box([0.42, 0.18, l], (edge + side * 0.2, 1.14, cz), STRIPE))
         if x0 < 0 < x1:
             z = z0 + 1.5
             while z + 1.5 <= z1:
@@ -310,8 +310,8 @@ def chunk(name, length, children=(), segments=None, z0=None, respawn_z=None, end
         for edge in (x0, x1):
             if abs(abs(edge) - HALF_WIDTH) < 1e-6:
                 side = 1 if edge > 0 else -1
-                barriers.append({"type": "BoxCollider", "center": vec(edge + side * 0.2, 0.5, (s0 + s1) / 2),
-                                 "size": vec(0.4, 1.0, s1 - s0)})
+                barriers.append({"type": "BoxCollider", "center": vec(edge + side * 0.2, 0.65, (s0 + s1) / 2),
+                                 "size": vec(0.4, 1.3, s1 - s0)})
     if end_wall is not None:
         barriers.append({"type": "BoxCollider", "center": vec(0, 0.6, end_wall), "size": vec(8.8, 1.2, 0.6)})
     rz = z0 + 4.0 if respawn_z is None else respawn_z
@@ -355,12 +355,14 @@ def chunks():
 
     G = 40
     add("GENERAL", "General", "Road_Straight_01", G, 5, 6, 0, "NONE",
-        chunk("Road_Straight_01", G, coins("Coin", L, -9, 7)))
+        chunk("Road_Straight_01", G, coins("Coin", L, -9, 7) + [nested("Crates", "Crates", (R, 0, 12))]))
     add("GENERAL", "General", "Road_Straight_02", G, 5, 6, 0, "NONE",
-        chunk("Road_Straight_02", G, [nested("Nitro", "Nitro", (R, 0, 2))] + coins("Coin", L, -6, 5)))
+        chunk("Road_Straight_02", G, [nested("Nitro", "Nitro", (R, 0, 2)), nested("Bomb", "Bomb", (R, 0, 14))] +
+              coins("Coin", L, -6, 5)))
     add("GENERAL", "General", "Road_Straight_03", G, 5, 6, 0, "NONE",
         chunk("Road_Straight_03", G, [nested("Gem", "Gem", (L, 0, 0)), nested("FakeNitro", "FakeNitro", (R, 0, 6)),
-                                      nested("FakeCoin", "FakeCoin", (R, 0, -8))]))
+                                      nested("FakeCoin", "FakeCoin", (R, 0, -8)),
+                                      nested("Crates", "Crates", (L, 0, -14))]))
     add("GENERAL", "General", "Road_Straight_04", G, 5, 6, 0, "NONE",
         chunk("Road_Straight_04", G, [nested("BoostPad", "BoostPad", (R, 0, -8)), nested("Bomb", "Bomb", (L, 0, 8)),
                                       visual("Gantry", PROP_MESHES["Gantry"], (0, 0, 0))]))

@@ -453,11 +453,23 @@ enum class NetType : std::int32_t { CARGAME_NET_TYPES(ENGINE_ENUMERATOR) };
     X(TEAM_TYPE, 235)                     \
     X(TEAM_THANKS, 236)                   \
     X(SAVE_FAILED, 237)                   \
-    X(SAVE_RESUMED, 238)
+    X(SAVE_RESUMED, 238)                  \
+    X(HUD_GO, 239)                        \
+    X(HUD_PLACE, 240)                     \
+    X(PLACE_1ST, 241)                     \
+    X(PLACE_2ND, 242)                     \
+    X(PLACE_3RD, 243)                     \
+    X(PLACE_4TH, 244)                     \
+    X(CALLOUT_TRICK, 245)                 \
+    X(CALLOUT_DRIFT, 246)                 \
+    X(CALLOUT_TAKEDOWN, 247)              \
+    X(CALLOUT_SLIPSTREAM, 248)            \
+    X(CALLOUT_WRECKED, 249)               \
+    X(HUD_YOU, 250)
 enum class STR : std::int32_t { CARGAME_STR_KEYS(ENGINE_ENUMERATOR) };
 
 // Number of string keys; the string table has one entry per key.
-inline constexpr int kStrCount = 239;
+inline constexpr int kStrCount = 251;
 
 }  // namespace cargame
 

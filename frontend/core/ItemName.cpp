@@ -1,9 +1,16 @@
 #include "frontend/core/ItemName.h"
 
+#include <algorithm>
+#include <exception>
+#include <memory>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frontend/core/UIConst.h"
 #include "frontend/core/UIManager.h"
@@ -39,8 +46,49 @@ ItemName* ItemName::Create(GameObject* target, const std::string& name) {
 
 void ItemName::Awake() { text = UIUtils::getComponent<engine::Text>(gameObject(), "Canvas/Text"); }
 
+namespace {
+
+// Room the plate keeps beside the name: the rank badge on the left, a margin on the right.
+constexpr float kPlateBesideName = 40 + 14;
+
+}  // namespace
+
+float ItemName::NameWidth(const std::string& name, int fontSize) {
+    const std::u32string codePoints = engine::DecodeUtf8(name);
+    const float size = static_cast<float>(fontSize);
+    try {
+        engine::FontLibrary fonts;
+        // Names are Latin; a character the face lacks counts as a full em instead of loading the CJK fallback.
+        fonts.SetFallbackFamilies({});
+        const std::shared_ptr<const engine::Font> face = fonts.Get("", engine::FontWeight::Bold);
+        float width = 0;
+        int previous = -1;
+        for (char32_t c : codePoints) {
+            if (!face->HasGlyph(c)) {
+                width += size;
+                previous = -1;
+                continue;
+            }
+            const int glyph = face->GlyphIndex(c);
+            if (previous >= 0) width += face->Kerning(previous, glyph, size);
+            width += face->Advance(glyph, size);
+            previous = glyph;
+        }
+        return width;
+    } catch (const std::exception&) {
+        // No font on this machine (the message names the package): about two thirds of an em a letter.
+        return 0.65f * size * static_cast<float>(codePoints.size());
+    }
+}
+
 void ItemName::SetName(const std::string& name) {
-    if (text) text->SetText(name);
+    if (!text) return;
+    text->SetText(name);
+    auto* plate = dynamic_cast<engine::RectTransform*>(&transform());
+    if (!plate) return;
+    if (templateWidth_ < 0) templateWidth_ = plate->sizeDelta().x;
+    const float needed = NameWidth(name, text->fontSize) + kPlateBesideName;
+    plate->SetSizeDelta({std::max(templateWidth_, needed), plate->sizeDelta().y});
 }
 
 void ItemName::Follow(GameObject* target) {

@@ -30,7 +30,10 @@ public:
     // Height of the plate above the car's origin, in metres.
     float heightOffset = 1.6f;
 
+    // Shows `name`; the plate grows wider than its template when the name needs the room.
     void SetName(const std::string& name);
+    // Width in pixels of `name` in the plate's bold face at `fontSize`.
+    static float NameWidth(const std::string& name, int fontSize);
     void Follow(engine::GameObject* target);
     engine::GameObject* target() const { return target_.get(); }
     // Puts the plate at its car's place on the screen.
@@ -44,6 +47,7 @@ public:
 private:
     engine::Ref<engine::GameObject> target_;
     bool following_ = false;
+    float templateWidth_ = -1;  // the plate's width as the template made it
 };
 
 }  // namespace cargame

@@ -151,6 +151,20 @@ void PanelGame::Init(GameObject* item) {
     slidersOrange = NumberedSliders(item, ui::Panel_Game::Sliders_Orange_Levels);
     for (Image* s : slidersBlue) SetSliderValue(s, 0);
     for (Image* s : slidersOrange) SetSliderValue(s, 0);
+
+    textPlace = UIUtils::getComponent<Text>(item, ui::Panel_Game::Place_Text);
+    countdownRoot = UIUtils::getChildObject(item, ui::Panel_Game::Countdown);
+    textCountdown = UIUtils::getComponent<Text>(item, ui::Panel_Game::Countdown_Text);
+    textCountdownShadow = UIUtils::getComponent<Text>(item, ui::Panel_Game::Countdown_Shadow);
+    calloutRoot = UIUtils::getChildObject(item, ui::Panel_Game::Callout);
+    textCallout = UIUtils::getComponent<Text>(item, ui::Panel_Game::Callout_Text);
+    textCalloutShadow = UIUtils::getComponent<Text>(item, ui::Panel_Game::Callout_Shadow);
+    markerRoot = UIUtils::getChildObject(item, ui::Panel_Game::Marker);
+    textMarker = UIUtils::getComponent<Text>(item, ui::Panel_Game::Marker_Pill_Text);
+    SetText(textMarker, StrData::GetStr(STR::HUD_YOU));
+    SetShown(countdownRoot, false);
+    SetShown(calloutRoot, false);
+    SetShown(markerRoot, false);
 }
 
 void PanelGame::SetGuideTexts() {
@@ -181,6 +195,11 @@ void PanelGame::FollowLocalCar(CarController* local) {
     // A new race under the same panel (or none yet): nothing of the last one stays pressed.
     controller_ = local;
     buttonSwitch_ = buttonBoost_ = appliedSwitch_ = appliedBoost_ = false;
+    countingDown_ = false;
+    goUntil_ = calloutSince_ = calloutUntil_ = markerUntil_ = -1;
+    SetShown(countdownRoot, false);
+    SetShown(calloutRoot, false);
+    SetShown(markerRoot, false);
     if (Car* car = local ? local->m_playerCar.get() : nullptr)
         car->SetOnUpdateBoostStock([this](float v) { UpdateBoostStock(v); });
 }
@@ -209,6 +228,7 @@ void PanelGame::Update() {
         std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(speed));
         SetText(textSpeed, buffer);
     }
+    if (gm && local) UpdateRaceAtAGlance(*gm, *local);
     if (gm) {
         for (size_t n = 0; n < playerSliders.size(); ++n)
             SetSliderValue(playerSliders[n], gm->GetRaceProgress(static_cast<int>(n)));
@@ -272,6 +292,110 @@ RaceKeys::CarView PanelGame::ViewOfCar() const {
     }
     view.inLeftLane = car->GetTargetLane() == leftLane;
     return view;
+}
+
+// ---- the race at a glance ----------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kGoSeconds = 0.9f;  // the "GO!" after the countdown
+constexpr float kCalloutSeconds = 1.4f;
+constexpr float kMarkAfterStart = 2.5f;  // the marker stays this long after the cars are released
+constexpr float kMarkerHeight = 1.7f;    // metres above the car's origin: just over its roof
+const engine::Color kCountdownColour{1, 0.81f, 0.23f, 1};
+const engine::Color kGoColour{0.27f, 0.85f, 0.45f, 1};
+
+void SetScale(GameObject* go, float scale) {
+    if (go) go->transform().SetLocalScale({scale, scale, 1});
+}
+
+}  // namespace
+
+std::string PanelGame::PlaceText(int place, int cars) {
+    static constexpr STR kOrdinals[] = {STR::PLACE_1ST, STR::PLACE_2ND, STR::PLACE_3RD, STR::PLACE_4TH};
+    if (place < 0 || place >= cars) place = cars - 1;
+    const std::string ordinal = place >= 0 && place < 4 ? StrData::GetStr(kOrdinals[place]) : std::to_string(place + 1);
+    return StrData::GetStr(STR::HUD_PLACE, ordinal, cars);
+}
+
+std::string PanelGame::CountdownText(float left) {
+    if (left <= 0) return StrData::GetStr(STR::HUD_GO);
+    return std::to_string(static_cast<int>(std::ceil(left)));
+}
+
+void PanelGame::CallOut(const std::string& value) {
+    SetText(textCallout, value);
+    SetText(textCalloutShadow, value);
+    calloutSince_ = engine::Time::unscaledTime();
+    calloutUntil_ = calloutSince_ + kCalloutSeconds;
+    SetShown(calloutRoot, true);
+}
+
+void PanelGame::MarkLocalCar(float seconds) {
+    markerUntil_ = std::max(markerUntil_, engine::Time::unscaledTime() + seconds);
+}
+
+bool PanelGame::calloutShown() const {
+    return calloutRoot && calloutRoot->activeInHierarchy();
+}
+
+bool PanelGame::markerShown() const {
+    return markerRoot && markerRoot->activeInHierarchy();
+}
+
+void PanelGame::UpdateRaceAtAGlance(const GameplayManager& race, const CarController& local) {
+    const float now = engine::Time::unscaledTime();
+    int cars = 0;
+    for (const auto& player : race.GetPlayers()) cars += player ? 1 : 0;
+    SetText(textPlace, PlaceText(local.GetPlayerPosition(), cars));
+
+    // 3, 2, 1 with the beeps of the start signal, each number popping in as its second begins; "GO!" as the
+    // cars go.
+    const float left = race.GetCountdownLeft();
+    if (left > 0) {
+        countingDown_ = true;
+        MarkLocalCar(left + kMarkAfterStart);
+    } else if (countingDown_) {
+        countingDown_ = false;
+        goUntil_ = now + kGoSeconds;
+    }
+    const bool going = left <= 0 && now < goUntil_;
+    SetShown(countdownRoot, left > 0 || going);
+    if (left > 0 || going) {
+        SetText(textCountdown, CountdownText(left));
+        SetText(textCountdownShadow, CountdownText(left));
+        if (textCountdown) textCountdown->color = going ? kGoColour : kCountdownColour;
+        const float intoSecond = going ? 1 - (goUntil_ - now) / kGoSeconds : std::ceil(left) - left;
+        SetScale(countdownRoot, 1.45f - 0.45f * std::min(intoSecond * 4, 1.0f));
+    }
+
+    if (calloutRoot && calloutRoot->activeSelf()) {
+        if (now >= calloutUntil_) {
+            SetShown(calloutRoot, false);
+        } else {
+            SetScale(calloutRoot, 1.3f - 0.3f * std::min((now - calloutSince_) * 6, 1.0f));
+        }
+    }
+
+    const Car* car = local.m_playerCar.get();
+    const bool marked = car && car->alive && now < markerUntil_ && !local.GetRaceIsOver();
+    SetShown(markerRoot, marked);
+    if (marked) PlaceMarkerOver(*car);
+}
+
+void PanelGame::PlaceMarkerOver(const Car& car) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!markerRoot || !camera) return;
+    const engine::Vector3 screen =
+        camera->WorldToScreenPoint(car.transform().position() + engine::Vector3(0, kMarkerHeight, 0));
+    // Behind the camera the car has no place on the screen.
+    if (screen.z <= camera->nearClipPlane) {
+        SetShown(markerRoot, false);
+        return;
+    }
+    // A gentle bob so the eye finds it.
+    const float bob = 6 * std::sin(engine::Time::unscaledTime() * 5);
+    markerRoot->transform().SetPosition({screen.x, screen.y + bob, 0});
 }
 
 // ---- the two controls ----------------------------------------------------------------------------------------

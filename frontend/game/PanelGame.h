@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Coroutine.h"
@@ -18,7 +19,9 @@ class Text;
 
 namespace cargame {
 
+class Car;
 class CarController;
+class GameplayManager;
 class RepeatButton;
 
 // The race HUD "Panel_Game": the lane/trick button and the boost button (with the desktop keys of RaceKeys),
@@ -64,6 +67,17 @@ public:
     std::vector<engine::Image*> slidersBlue;
     engine::GameObject* slidersOrangeRoot = nullptr;
     std::vector<engine::Image*> slidersOrange;
+    // The race at a glance: the player's place, the start countdown, call-outs and the marker over the
+    // player's car. Each big label sits over a dark copy of itself (its shadow).
+    engine::Text* textPlace = nullptr;
+    engine::GameObject* countdownRoot = nullptr;
+    engine::Text* textCountdown = nullptr;
+    engine::Text* textCountdownShadow = nullptr;
+    engine::GameObject* calloutRoot = nullptr;
+    engine::Text* textCallout = nullptr;
+    engine::Text* textCalloutShadow = nullptr;
+    engine::GameObject* markerRoot = nullptr;
+    engine::Text* textMarker = nullptr;
 
     float m_BoostValue = 0;
     bool canUseBoost = false;
@@ -106,6 +120,17 @@ public:
 
     static void SetSliderValue(engine::Image* slider, float value);
 
+    // A short line over the road ("Takedown!") for a moment; a newer one replaces it.
+    void CallOut(const std::string& text);
+    // Shows the marker over the player's car for `seconds` of real time (the start, a respawn).
+    void MarkLocalCar(float seconds);
+    // "2nd / 4" in the player's language; place 0 is first, a place before the first ranking reads as last.
+    static std::string PlaceText(int place, int cars);
+    // What the countdown shows with `left` seconds of the start sequence to run: "3", "2", "1", then "GO!".
+    static std::string CountdownText(float left);
+    bool calloutShown() const;
+    bool markerShown() const;
+
     void Update() override;
     void OnDisable() override;
 
@@ -126,6 +151,9 @@ private:
     void OpenSettings();
     // Closes the pause popup and the question if they show.
     void ClosePopups();
+    // The place, the countdown, the call-out's time and the marker's place on the screen, every frame.
+    void UpdateRaceAtAGlance(const GameplayManager& race, const CarController& local);
+    void PlaceMarkerOver(const Car& car);
 
     RaceKeys keys_;
     engine::Ref<CarController> controller_;  // the local controller the inputs were last given to
@@ -139,6 +167,12 @@ private:
     float handRestY_ = 0;
     engine::Color boostColour_{1, 0.54f, 0.16f, 0.9f};  // the boost disc's own colour, from the template
     engine::CoroutineHandle guideRoutine_{};
+    // Real times until which the "GO!", the call-out and the marker stay up.
+    float goUntil_ = -1;
+    float calloutSince_ = -1;
+    float calloutUntil_ = -1;
+    float markerUntil_ = -1;
+    bool countingDown_ = false;  // the countdown of the race followed now has been seen running
 };
 
 }  // namespace cargame

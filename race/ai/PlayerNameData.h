@@ -19,6 +19,9 @@ public:
     // A uniformly drawn row: adj, lastName and firstName joined in that order without separators; empty when
     // the table has no rows.
     std::string GetRandomName() const;
+    // The same, drawn among the rows whose name is not in `taken` (rivals of one race never share a name); any
+    // row when every name is taken.
+    std::string GetRandomNameOtherThan(const std::vector<std::string>& taken) const;
 
     std::vector<DBPlayerName> dbs;
 

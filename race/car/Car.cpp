@@ -81,6 +81,10 @@ void Car::Start() {
 
 bool Car::IsLocalPlayer() const { return controller && controller->isLocalPlayer; }
 
+RaceEvents* Car::Events() const {
+    return controller && GameplayManager::Instance ? &GameplayManager::Instance->events : nullptr;
+}
+
 bool Car::RaceIsOver() const { return controller && controller->raceIsOver; }
 
 void Car::FixedUpdate() {

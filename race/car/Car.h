@@ -34,6 +34,7 @@ namespace cargame {
 
 class BoostSelector;
 class CarController;
+struct RaceEvents;
 class Wheel;
 
 // The simulated vehicle of one racer: a rigid body on one ray-cast spring per wheel, pushed along its heading
@@ -229,6 +230,8 @@ private:
     bool respawning_ = false;
     // Time on the ground facing against the track, for the wrong-way respawn.
     float wrongWayTime_ = 0;
+    // Time in a stuck state (InStuckState), for the stuck respawn.
+    float stuckTime_ = 0;
     // Lanes: the physics step in which the stuck counters last counted.
     long long stuckCountedStep_ = -1;
 
@@ -314,8 +317,13 @@ private:
     void RegenerateStructure();
     void CheckWaterLevel();
     void CheckIfBlocked();
+    // Scraping along a barrier (the body reaching past the outer lane by more than its half width), tilted on the
+    // road, or slower than half its top speed with no car right ahead in its lane.
+    bool InStuckState() const;
     void MarkPosition();
     void StartRespawn(float _delay);
+    // StartRespawn from a spot recorded where the car is now.
+    void RespawnWhereItIs(float delay);
     engine::Coroutine IWaitAndRespawn(float _time);
     void Respawn();
     // The respawn sequence is pending (started and not yet back on the road).
@@ -341,6 +349,8 @@ private:
     // ---- shared helpers -----------------------------------------------------------------------------------
     // The local player's car (its controller says so).
     bool IsLocalPlayer() const;
+    // The events of the race this car drives in; null for a car without controller or race.
+    RaceEvents* Events() const;
     // The controller's race is over.
     bool RaceIsOver() const;
     // Puts a copy of carMat on the car's own renderers, so the burnt look of a wreck stays on this car.

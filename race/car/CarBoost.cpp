@@ -446,6 +446,8 @@ void Car::UpdateAspiration(float deltaTime) {
     if (isBehindCar) {
         if (aspirationBuildUpTime < carData.AspirationBuildUpTime) {
             aspirationBuildUpTime += deltaTime;
+            if (RaceEvents* events = Events(); events && aspirationBuildUpTime >= carData.AspirationBuildUpTime)
+                events->onSlipstreamCharged.Raise(*controller);
             aspirationCurrentValue = LerpClamped(aspirationCurrentValue, 0, k);
         } else {
             aspirationWearOffTime = 0;

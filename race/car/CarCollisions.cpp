@@ -43,6 +43,11 @@ constexpr float kTornWheelMass = 0.01f;
 constexpr float kProbeHeight = 100;
 constexpr float kProbeLimit = 300;
 constexpr float kRespawnSpeed = 15;
+// The stuck rule: tilted more than 25 degrees on the road, slower than half the top speed, and how close ahead
+// a car in the way must be for the slow one to count as traffic.
+constexpr float kStuckTiltCosine = 0.906f;
+constexpr float kStuckSpeedShare = 0.5f;
+constexpr float kStuckTrafficGap = 8;
 
 const RoomData* Room() {
     return RoomDataManager::Instance ? &RoomDataManager::Main() : nullptr;
@@ -293,6 +298,7 @@ void Car::MakeTakedown() {
     if (lastContact.car.get() == this) return;
     AddTricksValue(Tricks::Takedown, 1);
     ++raceStats.takedowns;
+    if (RaceEvents* events = Events()) events->onTakedown.Raise(*controller);
     if (const RoomData* room = Room()) AddBoost(room->IncrementBoostWhenTAKEDOWN, Tricks::Takedown);
 }
 
@@ -339,7 +345,10 @@ void Car::Explode(const engine::Vector3& opposingForce, const engine::Vector3& i
     MoveColliders(*gameObject(), engine::Layers::NameToLayer("Car"), engine::Layers::NameToLayer("RoadOnly"));
     SeparateWheels(impactPoint);
     CreditTakedown(kTakedownWindowWreck);
-    if (wasAlive) ++raceStats.wrecks;
+    if (wasAlive) {
+        ++raceStats.wrecks;
+        if (RaceEvents* events = Events()) events->onWrecked.Raise(*controller);
+    }
 
     // A wreck lies for a while, then goes through the respawn like a car that left the track.
     if (!RaceIsOver()) {
@@ -423,22 +432,33 @@ void Car::CheckWaterLevel() {
 void Car::CheckIfBlocked() {
     if (!isRunning || !alive) return;
     const float dt = engine::Time::fixedDeltaTime();
+    const RoomData* room = Room();
+    const float respawnDelay = LevelManager::Instance ? LevelManager::Instance->RespawnDelayTime : 0;
     // A car that lands facing backward against a barrier can scrape along it in reverse for the rest of the
     // race, never slow or still enough to count as blocked: after a while the wrong way it is put back.
     wrongWayTime_ = isBackward && hasWheelsOnGround ? wrongWayTime_ + dt : 0;
-    if (const RoomData* room = Room(); room && room->CarWrongWayRespawnDelay > 0 &&
-                                       wrongWayTime_ >= room->CarWrongWayRespawnDelay) {
+    if (room && room->CarWrongWayRespawnDelay > 0 && wrongWayTime_ >= room->CarWrongWayRespawnDelay) {
         wrongWayTime_ = 0;
         blockedTime = 0;
-        StartRespawn(LevelManager::Instance ? LevelManager::Instance->RespawnDelayTime : 0);
+        stuckTime_ = 0;
+        RespawnWhereItIs(respawnDelay);
+        return;
+    }
+    // Riding a barrier, tilted, or crawling with the road ahead free: moving too much to count as blocked, yet
+    // out of the race. The time counts on the road only; a flight neither adds to it nor clears it.
+    if (hasWheelsOnGround || isCollidingWithGround) stuckTime_ = InStuckState() ? stuckTime_ + dt : 0;
+    if (room && room->CarStuckRespawnDelay > 0 && stuckTime_ >= room->CarStuckRespawnDelay) {
+        stuckTime_ = 0;
+        blockedTime = 0;
+        RespawnWhereItIs(respawnDelay);
         return;
     }
     if (glm::length(velocityCurrentValue) < carConvertedData.MaxSpeed * 0.2f && velocityDelta < 0.5f) {
         blockedTime += dt;
-        const RoomData* room = Room();
         if (room && blockedTime >= room->CarIdleKillDelay) {
-            StartRespawn(LevelManager::Instance ? LevelManager::Instance->RespawnDelayTime : 0);
+            RespawnWhereItIs(respawnDelay);
             blockedTime = 0;
+            stuckTime_ = 0;
         }
         return;
     }
@@ -450,6 +470,34 @@ void Car::CheckIfBlocked() {
     } else {
         isBlocked = false;
     }
+}
+
+bool Car::InStuckState() const {
+    const GameplayManager* gm = GameplayManager::Instance;
+    if (!gm || gm->lanesXPos.size() < 2) return false;
+    const engine::Transform& t = transform();
+    const engine::Vector3 p = t.position();
+    const float lo = std::min(gm->GetLaneXPos(0), gm->GetLaneXPos(1));
+    const float hi = std::max(gm->GetLaneXPos(0), gm->GetLaneXPos(1));
+    const float outside = std::max({lo - p.x, p.x - hi, 0.0f});
+    if (outside > extents.x) return true;
+    if (glm::dot(t.up(), engine::math::Up()) < kStuckTiltCosine) return true;
+    if (glm::length(velocityCurrentValue) >= carConvertedData.MaxSpeed * kStuckSpeedShare) return false;
+    // Slow behind another car is traffic, not a fault.
+    for (const auto& player : gm->GetPlayers()) {
+        const Car* other = player ? player->m_playerCar.get() : nullptr;
+        if (!other || other == this || !other->alive) continue;
+        const engine::Vector3 o = other->transform().position();
+        const float dz = o.z - p.z;
+        if (dz > 0 && dz < kStuckTrafficGap && std::abs(o.x - p.x) < 2 * extents.x) return false;
+    }
+    return true;
+}
+
+void Car::RespawnWhereItIs(float delay) {
+    // The spot recorded at the last take-off may lie far behind a car that got stuck on the ground.
+    if (alive && !respawning_) MarkPosition();
+    StartRespawn(delay);
 }
 
 // ---- respawn ----------------------------------------------------------------------------------------------
@@ -631,6 +679,7 @@ void Car::Respawn() {
     }
     engine::Physics::SyncTransforms();
     ++raceStats.respawns;
+    if (RaceEvents* events = Events()) events->onRespawned.Raise(*controller);
 }
 
 void Car::OnDestroy() {

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "race/camera/CameraManager.h"
 #include "race/car/Car.h"
+#include "race/manager/RaceEvents.h"
 #include "race/manager/RoomData.h"
 
 namespace cargame {
@@ -18,6 +19,8 @@ namespace {
 
 constexpr engine::Vector3 kTrackForward{0, 0, 1};
 constexpr float kRadToDeg = 57.29578f;
+// A drift pays boost once its count passes this.
+constexpr float kDriftPays = 10;
 
 const RoomData* Room() {
     return RoomDataManager::Instance ? &RoomDataManager::Main() : nullptr;
@@ -88,7 +91,10 @@ bool Car::UpdateGroundState(bool hadWheelsOnGround) {
             return false;
         }
         carState = CarState::Normal;
-        if (GetTricksValue(Tricks::Rotate) >= 90 && alongTrack > 0.9f) AddTricksValue(Tricks::Landing, 1);
+        if (GetTricksValue(Tricks::Rotate) >= 90 && alongTrack > 0.9f) {
+            AddTricksValue(Tricks::Landing, 1);
+            if (RaceEvents* events = Events()) events->onTrickLanded.Raise(*controller, GetTricksValue(Tricks::Rotate));
+        }
     }
 
     if (hasWheelsOnGround) {
@@ -171,6 +177,9 @@ void Car::UpdateDrift() {
     }
     if (DriftFactor == 1) {
         carState = CarState::Normal;
+        // Only a drift that paid boost is worth a call-out.
+        if (RaceEvents* events = Events(); events && GetTricksValue(Tricks::Drift) > kDriftPays)
+            events->onDriftEnded.Raise(*controller);
         return;
     }
     if (!mainRigidbody) return;
@@ -215,7 +224,7 @@ void Car::UpdateTricks() {
     const float dt = engine::Time::fixedDeltaTime();
     if (const RoomData* room = Room()) {
         if (GetTricksValue(Tricks::Rotate) > 180) AddBoost(room->IncrementBoostWhenAIRTRICKS, Tricks::Rotate);
-        if (GetTricksValue(Tricks::Drift) > 10) AddBoost(room->IncrementBoostWhenDRIFT, Tricks::Drift);
+        if (GetTricksValue(Tricks::Drift) > kDriftPays) AddBoost(room->IncrementBoostWhenDRIFT, Tricks::Drift);
     }
     tricksValues[Tricks::Takedown] = std::max(GetTricksValue(Tricks::Takedown) - dt, 0.0f);
     tricksValues[Tricks::Landing] = std::max(GetTricksValue(Tricks::Landing) - dt, 0.0f);

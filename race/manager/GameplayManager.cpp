@@ -118,6 +118,7 @@ void GameplayManager::CreatePlayers() {
         CarController* created = id == localPlayerIndex ? CreateHumanPlayer(id) : CreateAIPlayer(id);
         players[static_cast<size_t>(id)] = created;
     }
+    events.onCarsCreated.Raise();
 }
 
 CarController* GameplayManager::CreateHumanPlayer(int playerid) {
@@ -193,7 +194,10 @@ CarController* GameplayManager::CreatePlayerFromTemplate(const std::string& reso
 
 // ---- the start ---------------------------------------------------------------------------------------------
 
-void GameplayManager::PlayGame() { StartCoroutine(StartSequence()); }
+void GameplayManager::PlayGame() {
+    countdownEndsAt_ = engine::Time::time() + kCountdownSeconds;
+    startSequence_ = StartCoroutine(StartSequence());
+}
 
 engine::Coroutine GameplayManager::StartSequence() {
     GameSound::Play(SoundType::CountDown);
@@ -202,6 +206,11 @@ engine::Coroutine GameplayManager::StartSequence() {
     if (CarController* local = GetLocalPlayer())
         if (Car* car = local->m_playerCar.get()) car->PlaySoundMotor();
     events.onCountdownOver.Raise();
+}
+
+float GameplayManager::GetCountdownLeft() const {
+    if (!startSequence_ || !IsRunning(startSequence_)) return 0;
+    return std::max(countdownEndsAt_ - engine::Time::time(), 0.0f);
 }
 
 void GameplayManager::StartGame() {

@@ -84,6 +84,8 @@ public:
     void SetEndGameZ(float value) { endGameZ = value; }
     float GetEndGameZ() const { return endGameZ; }
     float GetTimeLeft() const { return forceEndGameTime - GetPlayTime(); }
+    // Seconds of the start sequence still to run (scaled time), 0 once the cars are released or before it began.
+    float GetCountdownLeft() const;
     void EndRaceDebug();
     // Rebuilds playerPositions from players and tells every controller its place.
     void RankPlayers();
@@ -102,6 +104,9 @@ public:
 private:
     static std::function<void(GameplayManager&)>& NextPresenter();
     engine::Coroutine StartSequence();
+    // The start sequence and the game time at which it releases the cars.
+    engine::CoroutineHandle startSequence_{};
+    float countdownEndsAt_ = 0;
     void SetAllRunning();
     float ProgressOf(const CarController& controller) const;
 };

@@ -13,7 +13,9 @@ RoomDataManager* RoomDataManager::Instance = nullptr;
 void RoomData::Reflect(engine::Fields<RoomData>& f) {
     f("CarRespawnTeleportTime", &RoomData::CarRespawnTeleportTime)(
         "CarRespawnDistanceIncrement", &RoomData::CarRespawnDistanceIncrement)(
-        "CarIdleKillDelay", &RoomData::CarIdleKillDelay)("CarWrongWayRespawnDelay", &RoomData::CarWrongWayRespawnDelay)("CarRespawnSafeDistance", &RoomData::CarRespawnSafeDistance)(
+        "CarIdleKillDelay", &RoomData::CarIdleKillDelay)("CarWrongWayRespawnDelay", &RoomData::CarWrongWayRespawnDelay)(
+        "CarStuckRespawnDelay", &RoomData::CarStuckRespawnDelay)(
+        "CarRespawnSafeDistance", &RoomData::CarRespawnSafeDistance)(
         "CarFloatingForce", &RoomData::CarFloatingForce)("CarExplosionRespawnDelay",
                                                          &RoomData::CarExplosionRespawnDelay)(
         "CarWaterRespawnDelay", &RoomData::CarWaterRespawnDelay)("CarAspirationMinDist",

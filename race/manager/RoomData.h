@@ -17,6 +17,9 @@ struct RoomData {
     float CarIdleKillDelay = 0;
     // How long a car may drive on the ground facing backward before it is put back on the road; 0: never.
     float CarWrongWayRespawnDelay = 0;
+    // How long a car may scrape along a barrier, drive tilted on the road, or crawl below half its top speed
+    // with no car in its way before it is put back on the road; 0: never.
+    float CarStuckRespawnDelay = 0;
     float CarRespawnSafeDistance = 0;
     float CarFloatingForce = 0;
     // How long a wrecked car lies before it is put back on the road.

@@ -85,8 +85,10 @@ std::vector<BalanceReport::CarSummary> BalanceReport::Run(engine::World& world, 
             options.car = car;
             options.level = level;
             options.rivalsFromAllCars = true;
-            // The player's car gets a driver the way a rival does: one in three the default one.
+            // The player's car gets a driver the way a rival does, one in three the default one, and reads the road
+            // as a rival does: the table measures the car, not its driver.
             options.autopilot = engine::Random::Global().Range(0, 3) == 0 ? AIType::Default : AIType::Smart;
+            options.autopilotView = DriverView::Rival;
             const std::optional<RaceResult> local = RaceLocal(world, options, error);
             if (!local) return rows;
             tally.Add(*local);

@@ -5,16 +5,18 @@
 
 #include "engine/core/Time.h"
 #include "engine/script/Script.h"
+#include "race/ai/AISmart.h"
 #include "race/manager/GameplayManager.h"
 
 namespace cargame {
 
-bool GiveLocalCarDriver(AIType type) {
+bool GiveLocalCarDriver(AIType type, DriverView view) {
     GameplayManager* gm = GameplayManager::Instance;
     if (!gm || gm->players.empty()) return false;
     CarController* local = gm->GetLocalPlayer();
     if (!local) return false;
-    local->SetAiType(type);
+    if (auto* smart = dynamic_cast<AISmart*>(local->SetAiType(type)); smart && view == DriverView::Player)
+        smart->obstacleLookAhead = AISmart::kPlayerLookAhead;
     return true;
 }
 

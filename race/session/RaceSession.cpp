@@ -104,7 +104,7 @@ std::vector<RaceResult> RaceSession::Run(engine::World& world, const RaceOptions
         }
         if (!driverGiven && !gm->players.empty()) {
             // The cars exist from the manager's first frame; the driver only acts once the countdown is over.
-            if (options.autopilot) GiveLocalCarDriver(*options.autopilot);
+            if (options.autopilot) GiveLocalCarDriver(*options.autopilot, options.autopilotView);
             driverGiven = true;
         }
         if (driverGiven && AllCarsFinished(*gm)) break;

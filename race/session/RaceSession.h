@@ -6,6 +6,7 @@
 
 #include "foundation/db/Enums.h"
 #include "race/control/CarController.h"
+#include "race/session/LocalDriver.h"
 
 namespace engine {
 class World;
@@ -19,6 +20,7 @@ struct RaceOptions {
     std::optional<CarID> car;          // the player's car; default: the selected one
     std::optional<int> level;          // upgrade level of every car in the race; default: the player's levels
     std::optional<AIType> autopilot;   // driver of the player's car; none: no input at all
+    DriverView autopilotView = DriverView::Player;  // how far that driver reads the road
     bool rivalsFromAllCars = false;    // rivals drawn from every model instead of the unlocked ones
     double timeLimit = 180;            // seconds of game time before the race is called off
 };

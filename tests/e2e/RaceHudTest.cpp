@@ -65,5 +65,40 @@ TEST(RaceHudTest, TheHudIsDrawnOverTheRaceFromTheCountdownToTheFinish) {
     if (!::testing::Test::HasFailure()) std::filesystem::remove_all(dir);
 }
 
+// The HUD's yellow (the countdown's digits, the place) and the call-outs' white.
+bool HudYellow(Rgb c) {
+    return c.r > 220 && c.g > 175 && c.g < 235 && c.b < 100;
+}
+bool White(Rgb c) {
+    return c.r > 225 && c.g > 225 && c.b > 225;
+}
+
+TEST(RaceHudTest, TheCountdownThePlaceAndACallOutReadAtAGlance) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test starts Xvfb)";
+    const auto dir = ScratchDir("race-glance");
+    const auto script =
+        std::filesystem::path(CARGAME_TEST_FIXTURES).parent_path() / "e2e" / "scripts" / "race_glance.txt";
+    const GameRun run = RunGame(dir, {"--race", "--seed", "3", "--script", script.string(), "--data-dir", "data"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Shot countdown(dir / "glance-countdown.png");
+    const Shot callout(dir / "glance-callout.png");
+    ASSERT_TRUE(countdown.loaded());
+    ASSERT_TRUE(callout.loaded());
+
+    // The big yellow digit over the middle of the road while the cars wait; gone once they race.
+    const auto digit = [](const Shot& s) { return s.CountIn(400, 350, 736, 530, HudYellow); };
+    EXPECT_GT(digit(countdown), 600);
+    EXPECT_LT(digit(callout), 20);
+
+    // The place, in yellow in its box at the top right, in both pictures.
+    for (const Shot* s : {&countdown, &callout}) EXPECT_GT(s->CountIn(950, 548, 1110, 618, HudYellow), 120);
+
+    // The call-out's white line above the road, which the start did not have.
+    const auto line = [](const Shot& s) { return s.CountIn(200, 450, 936, 525, White); };
+    EXPECT_GT(line(callout), 500);
+    EXPECT_LT(line(countdown), 20);
+    if (!::testing::Test::HasFailure()) std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace cargame::testing

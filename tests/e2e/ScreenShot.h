@@ -40,6 +40,14 @@ public:
             }
         return static_cast<int>(seen.size());
     }
+    // Points of a box of reference units (every 2 units) whose colour passes `test`.
+    template <class Test>
+    int CountIn(double x0, double y0, double x1, double y1, Test&& test) const {
+        int count = 0;
+        for (double y = y0; y < y1; y += 2)
+            for (double x = x0; x < x1; x += 2) count += test(At(x, y)) ? 1 : 0;
+        return count;
+    }
     int width = 0;
     int height = 0;
 

@@ -105,6 +105,37 @@ TEST_F(Economy, TheFirstNewCarComesAfterFourRaces) {
     EXPECT_LE(gift->value, races);
 }
 
+// A new player's first bar of energy, six races of average results, paid with nothing: a chest opens, the
+// first new car comes, and the first chest the lottery is likely to give can be opened at once with the gems the
+// game starts with.
+TEST_F(Economy, TheFirstEnergyBarOpensAChestAndBringsTheFirstNewCar) {
+    const int races = RacesPerFullBar();
+    ASSERT_EQ(races, 6);
+    // The gift of the first sign-in day is a chest, which opens at once, without a slot.
+    const DBSignReward& firstDay = db().DBSignRewards.front();
+    EXPECT_EQ(firstDay.itemType, ItemType::Chest);
+    // The first new car: the rank that unlocks it and the mission that hands it over, both within the bar.
+    const DBCar& first = CarsByUnlock()[1];
+    EXPECT_LE(RacesToCups(CupsFor(first.useRank)), races);
+    // The lottery comes twice in the bar; its most likely chest opens for fewer gems than a new player has.
+    EXPECT_LE(2 * consts().WORLD_CUP_COUNT, races);
+    std::map<ChestID, int> rolls;
+    for (const DBLottery& l : db().DBLotteryList) rolls[l.chestID] += l.weightMax - l.weightMin + 1;
+    const ChestID likeliest = std::max_element(rolls.begin(), rolls.end(), [](const auto& a, const auto& b) {
+                                  return a.second < b.second;
+                              })->first;
+    EXPECT_EQ(likeliest, ChestID::SILVER);
+    const auto minutesOf = [&](ChestID id) {
+        for (const DBChest& c : db().DBChests)
+            if (c.id == id) return c.time;
+        ADD_FAILURE() << "no chest row";
+        return 0;
+    };
+    EXPECT_LE(minutesOf(likeliest) / kMinutesPerQuickOpenGem, consts().INITIAL_GEM);
+    // The first free chest stays hours away: the session still ends with something to come back to.
+    EXPECT_GT(minutesOf(ChestID::FREE), 60);
+}
+
 TEST_F(Economy, CarsAreSpreadOverTheLadderAndGetStronger) {
     std::set<RankID> unlockRanks;
     for (const DBCar& c : db().DBCars) unlockRanks.insert(c.useRank);

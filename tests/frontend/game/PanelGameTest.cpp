@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/assets/ProjectSettings.h"
@@ -123,6 +124,106 @@ TEST_F(PanelGameTest, SpeedAndProgressFollowTheRace) {
         const float expected = std::clamp(gm->GetRaceProgress(static_cast<int>(n)), 0.0f, 1.0f);
         EXPECT_FLOAT_EQ(panel->playerSliders[n]->fillAmount, expected) << n;
     }
+}
+
+// ---- the race at a glance ------------------------------------------------------------------------------------
+
+TEST_F(PanelGameTest, ThePlaceReadsAsAnOrdinalOfTheField) {
+    struct Case {
+        int place, cars;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, 4, "1st / 4"}, Case{1, 4, "2nd / 4"}, Case{2, 4, "3rd / 4"}, Case{3, 4, "4th / 4"},
+                          Case{-1, 4, "4th / 4"}, Case{1, 2, "2nd / 2"}})
+        EXPECT_EQ(PanelGame::PlaceText(c.place, c.cars), c.text) << c.place << " of " << c.cars;
+    // The HUD shows the player's own place of the last ranking.
+    Step();
+    EXPECT_EQ(panel->textPlace->text(), PanelGame::PlaceText(local->GetPlayerPosition(), 4));
+}
+
+TEST_F(PanelGameTest, TheCountdownCountsThreeTwoOneWithTheStartSignalThenSaysGo) {
+    struct Case {
+        float left;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{3, "3"}, Case{2.01f, "3"}, Case{2, "2"}, Case{1.5f, "2"}, Case{0.2f, "1"}, Case{0, "GO!"}})
+        EXPECT_EQ(PanelGame::CountdownText(c.left), c.text) << c.left;
+
+    // The race's first frame began the start sequence: the countdown and, once the camera has come round behind
+    // the car, the marker over the player's car are up.
+    Step(2);
+    EXPECT_TRUE(Find("Countdown")->activeInHierarchy());
+    EXPECT_TRUE(panel->markerShown());
+    EXPECT_EQ(panel->textCountdown->text(), "3");
+    StepSeconds(1.2);
+    EXPECT_EQ(panel->textCountdown->text(), "2");
+    StepSeconds(1.9);
+    ASSERT_TRUE(car->isRunning) << "the cars are off";
+    EXPECT_EQ(panel->textCountdown->text(), "GO!");
+    EXPECT_TRUE(Find("Countdown")->activeInHierarchy());
+    StepSeconds(1);
+    EXPECT_FALSE(Find("Countdown")->activeInHierarchy()) << "the GO goes";
+    EXPECT_TRUE(panel->markerShown()) << "the marker stays a little longer";
+    StepSeconds(2);
+    EXPECT_FALSE(panel->markerShown());
+}
+
+TEST_F(PanelGameTest, ACallOutShowsForAMomentAndANewerOneReplacesIt) {
+    EXPECT_FALSE(panel->calloutShown());
+    panel->CallOut("Takedown!");
+    Step();
+    EXPECT_TRUE(panel->calloutShown());
+    EXPECT_EQ(panel->textCallout->text(), "Takedown!");
+    StepSeconds(1);
+    panel->CallOut("Wrecked!");
+    StepSeconds(1);
+    EXPECT_TRUE(panel->calloutShown()) << "the newer one has its own time";
+    EXPECT_EQ(panel->textCallout->text(), "Wrecked!");
+    StepSeconds(0.6);
+    EXPECT_FALSE(panel->calloutShown());
+}
+
+// What the race tells of the player's car comes up as a call-out; what happens to a rival does not.
+TEST_F(PanelGameTest, TheRaceCallsOutWhatHappensToThePlayersCar) {
+    const CarController* rival = nullptr;
+    for (const auto& p : gm->GetPlayers())
+        if (p && !p->isLocalPlayer) rival = p.get();
+    ASSERT_NE(rival, nullptr);
+    RaceEvents& events = gm->events;
+    struct Case {
+        const char* name;
+        std::function<void(const CarController&)> raise;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"trick", [&](const CarController& c) { events.onTrickLanded.Raise(c, 372); }, "Air trick 360°"},
+        {"drift", [&](const CarController& c) { events.onDriftEnded.Raise(c); }, "Drift!"},
+        {"takedown", [&](const CarController& c) { events.onTakedown.Raise(c); }, "Takedown!"},
+        {"slipstream", [&](const CarController& c) { events.onSlipstreamCharged.Raise(c); }, "Slipstream!"},
+        {"wreck", [&](const CarController& c) { events.onWrecked.Raise(c); }, "Wrecked!"},
+    };
+    for (const Case& c : cases) {
+        StepSeconds(2);
+        ASSERT_FALSE(panel->calloutShown()) << c.name;
+        c.raise(*rival);
+        Step();
+        EXPECT_FALSE(panel->calloutShown()) << c.name << " of a rival";
+        c.raise(*local);
+        Step();
+        EXPECT_TRUE(panel->calloutShown()) << c.name;
+        EXPECT_EQ(panel->textCallout->text(), c.text) << c.name;
+    }
+}
+
+TEST_F(PanelGameTest, ARespawnMarksThePlayersCarAgain) {
+    StepSeconds(6);
+    ASSERT_FALSE(panel->markerShown());
+    gm->events.onRespawned.Raise(*local);
+    Step();
+    EXPECT_TRUE(panel->markerShown());
+    StepSeconds(3);
+    EXPECT_FALSE(panel->markerShown());
 }
 
 TEST_F(PanelGameTest, TheBoostButtonRefusesAnEmptyStockAndFiresFromOneLevel) {

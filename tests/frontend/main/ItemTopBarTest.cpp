@@ -30,7 +30,7 @@ protected:
 TEST_F(ItemTopBarTest, ShowsTheBalancesOfTheThreeCurrencies) {
     ASSERT_NE(dynamic_cast<ItemTopBar*>(ui->topBar()), nullptr);
     EXPECT_EQ(Amount("Coin"), "1,000");
-    EXPECT_EQ(Amount("Gem"), "30");
+    EXPECT_EQ(Amount("Gem"), "40");
     EXPECT_EQ(Amount("Power"), "60/60");
 }
 

@@ -11,7 +11,7 @@
 namespace cargame::testing {
 namespace {
 
-// The shipped week: 500 coins, 10 gems, 5 fragments of DIBIAOZUIQIANG, 30 power, 2,000 coins, a GOLD chest,
+// The shipped week: a SILVER chest, 10 gems, 5 fragments of DIBIAOZUIQIANG, 30 power, 2,000 coins, a GOLD chest,
 // an EPIC chest.
 class SignRewardDataTest : public PlayerTest {
 protected:
@@ -37,7 +37,8 @@ protected:
 };
 
 TEST_F(SignRewardDataTest, EachDayHasItsRowItemAndCaption) {
-    EXPECT_EQ(*sign->GetSignDailyWeekReward(0), CommonItemData(ItemType::Currency, "COIN", ItemQualityID::BLUE, 500));
+    EXPECT_EQ(sign->GetSignDailyWeekReward(0)->itemType, ItemType::Chest);
+    EXPECT_EQ(sign->GetSignDailyWeekReward(0)->chestID, ChestID::SILVER);
     EXPECT_EQ(*sign->GetSignDailyWeekReward(2),
               CommonItemData(ItemType::CarFragment, "DIBIAOZUIQIANG", ItemQualityID::BLUE, 5));
     EXPECT_EQ(sign->GetSignDailyWeekReward(6)->chestID, ChestID::EPIC);
@@ -60,16 +61,24 @@ TEST_F(SignRewardDataTest, TodaysGiftIsCollectedOncePerDay) {
     EXPECT_TRUE(sign->CanSign());
     EXPECT_FALSE(sign->IsDayCollected(0));
 
+    // The first day's gift is a chest: it opens at once and pays its contents.
     const std::vector<CommonItemData> received = sign->Sign();
-    EXPECT_EQ(received, std::vector<CommonItemData>{*sign->GetSignDailyWeekReward(0)});
-    EXPECT_EQ(data->GetCurrency(CurrencyID::COIN), coins + 500);
+    ASSERT_FALSE(received.empty());
+    int coinsReceived = 0;
+    for (const CommonItemData& item : received) {
+        EXPECT_NE(item.itemType, ItemType::Chest);
+        if (item.itemType == ItemType::Currency && item.currencyID == CurrencyID::COIN) coinsReceived += item.count;
+    }
+    EXPECT_GT(coinsReceived, 0);
+    EXPECT_EQ(data->GetCurrency(CurrencyID::COIN), coins + coinsReceived);
+    EXPECT_EQ(data->GetGeneralChestQueue()[0], ChestID::NONE) << "no slot taken";
     EXPECT_TRUE(data->IsSigned());
     EXPECT_FALSE(sign->CanSign());
     EXPECT_TRUE(sign->IsDayCollected(0));
     EXPECT_FALSE(sign->IsDayCollected(1));
 
     EXPECT_TRUE(sign->Sign().empty());
-    EXPECT_EQ(data->GetCurrency(CurrencyID::COIN), coins + 500);
+    EXPECT_EQ(data->GetCurrency(CurrencyID::COIN), coins + coinsReceived);
     // A second start on the same day keeps today's gift collected.
     StartOn(Day(1, 22));
     EXPECT_FALSE(sign->CanSign());
@@ -105,7 +114,7 @@ TEST_F(SignRewardDataTest, AfterTheSeventhDayTheCycleStartsAgain) {
         const std::vector<CommonItemData> received = sign->Sign();
         ASSERT_FALSE(received.empty()) << "day " << day;
         if (gift.itemType == ItemType::Chest) {
-            // Days 6 and 7 give chests: opened at once, their contents received, no slot taken.
+            // Days 1, 6 and 7 give chests: opened at once, their contents received, no slot taken.
             for (const CommonItemData& item : received) EXPECT_NE(item.itemType, ItemType::Chest);
             EXPECT_EQ(data->GetGeneralChestQueue()[0], ChestID::NONE);
         } else {
@@ -118,7 +127,9 @@ TEST_F(SignRewardDataTest, AfterTheSeventhDayTheCycleStartsAgain) {
     EXPECT_EQ(sign->GetToday(), 0);
     EXPECT_TRUE(sign->CanSign());
     EXPECT_FALSE(sign->IsDayCollected(0));
-    EXPECT_EQ(sign->Sign(), std::vector<CommonItemData>{*sign->GetSignDailyWeekReward(0)});
+    const std::vector<CommonItemData> again = sign->Sign();
+    EXPECT_FALSE(again.empty()) << "the first day's chest once more";
+    for (const CommonItemData& item : again) EXPECT_NE(item.itemType, ItemType::Chest);
 }
 
 TEST_F(SignRewardDataTest, AChestGiftPaysItsContents) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/ProjectSettings.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "race/ai/AIBoost.h"
 #include "race/ai/AIDefault.h"
 #include "race/ai/AIPad.h"
@@ -13,7 +16,9 @@
 #include "race/ai/AISwitch.h"
 #include "race/ai/AITakedown.h"
 #include "race/control/ControlRig.h"
+#include "race/track/TriggerController.h"
 #include "tests/race/support/CarTestAccess.h"
+#include "tests/support/CaseNames.h"
 
 using namespace cargame;
 using cargame::testing::ControlRig;
@@ -145,6 +150,12 @@ TEST_F(AIDriverTest, DefaultTricksThroughAFlightDecidedAtTheLanding) {
 // A flat ground box under each lane; the heights are the tops of the two boxes.
 class AISmartTest : public AIDriverTest {
 protected:
+    void SetUp() override {
+        AIDriverTest::SetUp();
+        // The driver tells the road, the triggers and the pickups apart by the project's layers.
+        engine::ProjectSettings::ReadFile(std::string(CARGAME_SOURCE_ASSETS) + "/Settings/Project.json")
+            .Apply(rig.world);
+    }
     void Ground(float lane0Top, float lane1Top, bool lane1 = true) {
         MakeBox("Lane0", -2, lane0Top);
         if (lane1) MakeBox("Lane1", 2, lane1Top);
@@ -154,6 +165,7 @@ protected:
         engine::GameObject* go = engine::GameObject::Create(name);
         go->transform().SetPosition({x, top - 0.5f, 0});
         go->AddComponent<engine::BoxCollider>()->SetSize({4, 1, 400});
+        go->SetLayer(engine::Layers::NameToLayer("Road"));
     }
 };
 
@@ -185,6 +197,18 @@ TEST_F(AISmartTest, CompareLevelsIgnoresTheOwnCarAndReportsMisses) {
     CarTestAccess(*self.car).ForcedLane = 1;  // target lane 1: the other lane is now lane 0
     EXPECT_NEAR(ai.CompareLevelsAtOffset(0), -0.3f, 1e-4);
     EXPECT_EQ(ai.CompareLevelsAtOffset(300), std::numeric_limits<float>::lowest()) << "past the end: no ground";
+}
+
+// Where a lane change ends, a car in the other lane is no ground: seen only on the road, the lanes are level.
+TEST_F(AISmartTest, CompareLevelsOnTheRoadOnlyLooksThroughOtherCars) {
+    Ground(0, 0);
+    auto other = rig.AddDriver({.x = 2, .z = 12});
+    other.car->gameObject()->AddComponent<engine::BoxCollider>()->SetSize({1.8f, 1.2f, 4});
+    other.car->gameObject()->SetLayer(engine::Layers::NameToLayer("Car"));
+    engine::Physics::SyncTransforms();
+    AISmart ai(self.controller, self.car);
+    EXPECT_GT(ai.CompareLevelsAtOffset(12), 0.5f) << "the car's roof reads as higher ground";
+    EXPECT_NEAR(ai.CompareLevelsAtOffset(12, true), 0, 1e-4);
 }
 
 TEST_F(AISmartTest, CompareLevelsWithoutGroundInTheOtherLaneIsTheHighestFloat) {
@@ -300,6 +324,217 @@ TEST_F(AISmartTest, ABackwardCarTaps) {
 }
 
 // ---- AIBoost, AIRandom, AIPad, AISwitch ------------------------------------------------------------------
+
+// ---- AISmart reads the road --------------------------------------------------------------------------------
+
+// The road ahead of a smart driver in lane 0 (x = -2, z = 0): walls, crate and bomb triggers, a ramp's slope, a
+// nitro and the cars of the rig.
+class AISmartRoadTest : public AISmartTest {
+public:
+    enum class Thing { Wall, Crates, SmashedCrates, Bomb, Ramp, Nitro };
+
+protected:
+    void Put(Thing thing, int lane, float z) {
+        const float x = lane == 0 ? -2.0f : 2.0f;
+        engine::GameObject* go = engine::GameObject::Create("Thing");
+        go->transform().SetPosition({x, 0.55f, z});
+        auto* box = go->AddComponent<engine::BoxCollider>();
+        box->SetSize({3.4f, 1.1f, 1.2f});
+        using Kind = TriggerController::TriggerType;
+        auto trigger = [&](Kind kind, const char* layer) {
+            box->SetIsTrigger(true);
+            go->SetLayer(engine::Layers::NameToLayer(layer));
+            auto* t = go->AddComponent<TriggerController>();
+            t->triggerType = kind;
+            return t;
+        };
+        switch (thing) {
+            case Thing::Wall:
+                go->SetLayer(engine::Layers::NameToLayer("Road"));
+                break;
+            case Thing::Crates:
+                trigger(Kind::Block, "Trigger");
+                break;
+            case Thing::SmashedCrates:
+                trigger(Kind::Block, "Trigger")->done = true;
+                break;
+            case Thing::Bomb:
+                trigger(Kind::Bomb, "Trigger");
+                break;
+            case Thing::Nitro:
+                trigger(Kind::Nitro, "Pickup");
+                break;
+            case Thing::Ramp:
+                // A long wedge's slope rising 1 m over 6 m.
+                go->SetLayer(engine::Layers::NameToLayer("Road"));
+                box->SetSize({3.4f, 0.2f, 8});
+                go->transform().SetPosition({x, 0.5f, z + 3});
+                go->transform().SetRotation(engine::math::Euler({-9.5f, 0, 0}));
+                break;
+        }
+        engine::Physics::SyncTransforms();
+    }
+
+    // One step of a Hard driver with a low stock on the ground; whether it pressed the switch.
+    bool Taps(float lookAhead) {
+        Ground(0, 0);
+        self.car->boostCurrentStock = 0;
+        AISmart ai(self.controller, self.car);
+        ai.obstacleLookAhead = lookAhead;
+        ai.Step(sw, bo);
+        return sw >= 0;
+    }
+};
+
+struct RoadCase {
+    const char* name;
+    AISmartRoadTest::Thing own;  // in the own lane at ownZ (0: nothing)
+    float ownZ;
+    AISmartRoadTest::Thing other;
+    float otherZ;      // in the other lane (0: nothing)
+    float alongsideZ;  // a car in the other lane this far ahead (0: none)
+    float lookAhead;
+    bool taps;
+};
+
+class AISmartDodgeTest : public AISmartRoadTest, public ::testing::WithParamInterface<RoadCase> {};
+
+TEST_P(AISmartDodgeTest, ChangesLaneRoundWhatItSees) {
+    const RoadCase& c = GetParam();
+    if (c.ownZ != 0) Put(c.own, 0, c.ownZ);
+    if (c.otherZ != 0) Put(c.other, 1, c.otherZ);
+    if (c.alongsideZ != 0) rig.AddDriver({.x = 2, .z = c.alongsideZ});
+    EXPECT_EQ(Taps(c.lookAhead), c.taps) << c.name;
+}
+
+using T = AISmartRoadTest::Thing;
+constexpr float kRival = AISmart::kRivalLookAhead;
+constexpr float kPlayer = AISmart::kPlayerLookAhead;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AISmartDodgeTest,
+    ::testing::Values(RoadCase{"nothing ahead", T::Wall, 0, T::Wall, 0, 0, kPlayer, false},
+                      RoadCase{"a wall ahead", T::Wall, 8, T::Wall, 0, 0, kRival, true},
+                      RoadCase{"crates ahead", T::Crates, 8, T::Wall, 0, 0, kRival, true},
+                      RoadCase{"a bomb ahead", T::Bomb, 8, T::Wall, 0, 0, kRival, true},
+                      RoadCase{"crates already smashed", T::SmashedCrates, 8, T::Wall, 0, 0, kRival, false},
+                      RoadCase{"a ramp is no obstacle", T::Ramp, 6, T::Wall, 0, 0, kRival, false},
+                      RoadCase{"crates beyond a rival's sight", T::Crates, 20, T::Wall, 0, 0, kRival, false},
+                      RoadCase{"crates in a player's sight", T::Crates, 20, T::Wall, 0, 0, kPlayer, true},
+                      RoadCase{"the other lane blocked nearer", T::Crates, 20, T::Wall, 10, 0, kPlayer, false},
+                      RoadCase{"the other lane blocked farther", T::Crates, 10, T::Bomb, 25, 0, kPlayer, true},
+                      RoadCase{"a car alongside", T::Crates, 8, T::Wall, 0, 1, kRival, false},
+                      RoadCase{"a car well ahead in the other lane", T::Crates, 20, T::Wall, 0, 9, kPlayer, true},
+                      RoadCase{"a nitro across, in reach", T::Wall, 0, T::Nitro, 20, 0, kPlayer, true},
+                      RoadCase{"a nitro across, too close", T::Wall, 0, T::Nitro, 8, 0, kPlayer, false},
+                      RoadCase{"a nitro across, out of sight", T::Wall, 0, T::Nitro, 20, 0, kRival, false},
+                      RoadCase{"a nitro in the own lane too", T::Nitro, 18, T::Nitro, 20, 0, kPlayer, false}),
+    cargame::testing::CaseName<RoadCase>);
+
+TEST_F(AISmartRoadTest, ReadLaneGivesTheNearestObstacleAndTheBonusBeforeIt) {
+    Put(Thing::Nitro, 0, 6);
+    Put(Thing::Crates, 0, 12);
+    Put(Thing::Wall, 0, 18);
+    Put(Thing::Nitro, 1, 14);
+    Put(Thing::Bomb, 1, 9);
+    AISmart ai(self.controller, self.car);
+    const AISmart::LaneView own = ai.ReadLane(0, 30);
+    EXPECT_NEAR(own.obstacle, 12 - 0.6f, 0.05f) << "to the crates' near face";
+    EXPECT_NEAR(own.bonus, 6 - 0.6f, 0.05f);
+    const AISmart::LaneView other = ai.ReadLane(1, 30);
+    EXPECT_NEAR(other.obstacle, 9 - 0.6f, 0.05f);
+    EXPECT_FLOAT_EQ(other.bonus, 30) << "the nitro behind the bomb is out of reach";
+    EXPECT_FLOAT_EQ(ai.ReadLane(0, 5).obstacle, 5) << "nothing within 5 m";
+}
+
+// A spin needs a flight long enough to come round: over a hop the Hard driver keeps the switch released.
+TEST_F(AISmartRoadTest, HardSpinsOnlyThroughFlightsLongEnough) {
+    auto* body = self.car->gameObject()->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    self.car->mainRigidbody = body;
+    // The long flight first: the road put in for the hop lies nearer and hides the deep one.
+    for (const float drop : {12.0f, 0.5f}) {
+        engine::GameObject* road = engine::GameObject::Create("Road");
+        road->transform().SetPosition({0, self.car->transform().position().y - drop - 0.5f, 0});
+        road->AddComponent<engine::BoxCollider>()->SetSize({8, 1, 400});
+        road->SetLayer(engine::Layers::NameToLayer("Road"));
+        engine::Physics::SyncTransforms();
+        AISmart ai(self.controller, self.car);
+        int spun = 0;
+        const int flights = 400;
+        for (int i = 0; i < flights; ++i) {
+            self.car->hasWheelsOnGround = true;
+            ai.Step(sw, bo);
+            self.car->hasWheelsOnGround = false;
+            ai.Step(sw, bo);
+            spun += sw >= 0 ? 1 : 0;
+        }
+        if (drop < 1)
+            EXPECT_EQ(spun, 0) << "a hop";
+        else
+            EXPECT_NEAR(static_cast<double>(spun) / flights, 0.3, 0.06) << "a long flight";
+    }
+}
+
+// Mid-spin the switch stays pressed until the car has come round and will settle facing forward.
+TEST_F(AISmartTest, LetsASpinGoWhenTheCarWillLandStraight) {
+    auto* body = self.car->gameObject()->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    self.car->mainRigidbody = body;
+    AISmart ai(self.controller, self.car);
+    ai.boostToTap = 0;
+    ai.oldWheelOnGround = false;
+    ai.shoudlRotate = true;
+    self.car->hasWheelsOnGround = false;
+    // Turning at 10 rad/s with its nose 90 degrees off: it would settle facing sideways.
+    body->SetAngularVelocity({0, 10, 0});
+    self.car->transform().SetRotation(engine::math::Euler({0, 90, 0}));
+    for (int i = 0; i < 40; ++i) {
+        ai.Step(sw, bo);
+        ASSERT_GE(sw, 0) << "frame " << i;
+    }
+    // 57 degrees before forward, the last 0.1 s of the spin brings it round.
+    self.car->transform().SetRotation(engine::math::Euler({0, -57, 0}));
+    ai.Step(sw, bo);
+    EXPECT_EQ(sw, -1);
+    EXPECT_FALSE(ai.shoudlRotate);
+}
+
+TEST_F(AISmartTest, HardHoldsItsBurstWhileInTheAir) {
+    AISmart ai(self.controller, self.car);
+    self.car->boostCurrentStock = 3;
+    self.car->hasWheelsOnGround = false;
+    bo = 0;
+    for (int i = 0; i < 6; ++i) {
+        ai.Step(sw, bo);
+        EXPECT_EQ(bo, 0) << "held, no new press";
+    }
+    self.car->hasWheelsOnGround = true;
+    ai.Step(sw, bo);
+    self.car->boostCurrentStock = 0;
+    int presses = 0;
+    bool was = bo >= 0;
+    for (int i = 0; i < 6; ++i) {
+        ai.Step(sw, bo);
+        if (bo >= 0 && !was) ++presses;
+        was = bo >= 0;
+    }
+    EXPECT_EQ(presses, 2) << "landed: the burst";
+}
+
+TEST_F(AIDriverTest, DefaultFiresItsBoostOnlyOnTheGround) {
+    AIDefault ai(self.controller, self.car);
+    ai.switchIn = 100;
+    ai.useLevelBoost = 1;
+    self.car->boostCurrentStock = 2;
+    self.car->hasWheelsOnGround = false;
+    ai.Step(sw, bo);
+    EXPECT_EQ(bo, -1);
+    EXPECT_EQ(ai.useLevelBoost, 1) << "the target waits too";
+    self.car->hasWheelsOnGround = true;
+    ai.Step(sw, bo);
+    EXPECT_EQ(bo, 0);
+}
 
 TEST_F(AIDriverTest, BoostDriverTogglesEveryFrameAndKeepsItsLane) {
     AIBoost ai(self.controller, self.car);

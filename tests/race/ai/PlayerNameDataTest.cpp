@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,6 +53,29 @@ TEST(PlayerNameDataTest, JoinsAdjectiveLastAndFirstNameWithoutSeparators) {
     EXPECT_EQ(names.GetRandomName(), "SwiftKatoRen");
     names.dbs = {DBPlayerName{"", "Novak", ""}};
     EXPECT_EQ(names.GetRandomName(), "Novak");
+}
+
+// Three rivals of one race, drawn again and again from a table of four names: never the same name twice in a
+// race, every name in turn; with every name taken, any of them.
+TEST(PlayerNameDataTest, ANameOtherThanTheTakenOnesIsNeverATakenOne) {
+    engine::Random random(3);
+    PlayerNameData names(RealDB(), random);
+    names.dbs = {DBPlayerName{"A", "", ""}, DBPlayerName{"B", "", ""}, DBPlayerName{"C", "", ""},
+                 DBPlayerName{"D", "", ""}};
+    std::set<std::string> seen;
+    for (int race = 0; race < 200; ++race) {
+        std::vector<std::string> taken;
+        for (int rival = 0; rival < 3; ++rival) {
+            const std::string name = names.GetRandomNameOtherThan(taken);
+            ASSERT_EQ(std::count(taken.begin(), taken.end(), name), 0) << name;
+            taken.push_back(name);
+            seen.insert(name);
+        }
+    }
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(names.GetRandomNameOtherThan({"B", "C", "D"}), "A");
+    const std::string any = names.GetRandomNameOtherThan({"A", "B", "C", "D"});
+    EXPECT_TRUE(any == "A" || any == "B" || any == "C" || any == "D") << any;
 }
 
 TEST(PlayerNameDataTest, AnEmptyTableGivesAnEmptyNameInsteadOfReadingPastIt) {

@@ -376,9 +376,15 @@ TEST(CarBoostTest, SlipstreamBuildsUpPaysAndWearsOff) {
     full->SetActive(false);
     CarTestAccess(car).aspirationFX = fx;
     convoy.Gap(6);
+    int charged = 0;
+    convoy.rig.gameplay->events.onSlipstreamCharged.Add([&](const CarController& who) {
+        EXPECT_EQ(&who, car.controller.get());
+        ++charged;
+    });
 
     int steps = 0;
     while (car.aspirationBuildUpTime < car.carData.AspirationBuildUpTime && steps < 100) {
+        EXPECT_EQ(charged, 0) << "not while it builds up";
         CarTestAccess(car).UpdateAspiration(kDt);
         ++steps;
         EXPECT_FLOAT_EQ(CarTestAccess(car).aspirationCurrentValue, 0) << "no bonus during the build-up";
@@ -387,7 +393,9 @@ TEST(CarBoostTest, SlipstreamBuildsUpPaysAndWearsOff) {
     EXPECT_TRUE(buildUp->activeSelf());
     EXPECT_FALSE(full->activeSelf());
 
+    EXPECT_EQ(charged, 1) << "once, when it is built up";
     for (int i = 0; i < 40; ++i) CarTestAccess(car).UpdateAspiration(kDt);
+    EXPECT_EQ(charged, 1);
     EXPECT_NEAR(CarTestAccess(car).aspirationCurrentValue, 0.3f, 1e-3f);
     EXPECT_TRUE(full->activeSelf());
     EXPECT_GT(CarTestAccess(car).GetTricksValue(Tricks::Aspiration), 0.5f);

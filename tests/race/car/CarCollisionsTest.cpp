@@ -63,23 +63,6 @@ engine::GameObject* StaticBox(const std::string& name, const Vector3& center, co
     return go;
 }
 
-// A race car lives under the race manager; elsewhere the respawn treats it as a stray and removes it.
-void UnderRace(CarRig& rig, Car& car) {
-    car.controller->gameObject()->SetParent(rig.gameplay->gameObject(), true);
-}
-
-// The rig's road becomes a road chunk with respawn points at z -35, -15, 5, 25 ... in both lanes, 1 m above the road.
-void AddRespawnPoints(CarRig& rig) {
-    auto* chunk = rig.road->AddComponent<LevelChunk>();
-    for (int z = -35; z <= 205; z += 20) {
-        for (float x : {-2.0f, 2.0f}) {
-            engine::GameObject* p = engine::GameObject::Create("RP", rig.road);
-            p->transform().SetPosition({x, 1, static_cast<float>(z)});
-            chunk->respawnPoints.push_back(&p->transform());
-        }
-    }
-}
-
 engine::GameObject* AddGhost(Car& car) {
     engine::GameObject* ghost = engine::GameObject::Create("Ghost", car.gameObject());
     ghost->SetActive(false);
@@ -255,7 +238,7 @@ TEST_P(CarTakedownCredit, FollowsTheContactWindow) {
     CarRig rig;
     Car* a = rig.AddCar({.lane = 0});
     Car* b = rig.AddCar({.lane = 1, .isLocalPlayer = false});
-    UnderRace(rig, *a);
+    rig.UnderRace(*a);
 
     a->isRunning = true;
     CarTestAccess(*a).nbrOfWheelsOnGround = c.wheelsOnGround;
@@ -291,7 +274,7 @@ TEST(CarCollisions, OneWreckCreditsOneTakedown) {
     CarRig rig;
     Car* a = rig.AddCar({.lane = 0});
     Car* b = rig.AddCar({.lane = 1, .isLocalPlayer = false});
-    UnderRace(rig, *a);
+    rig.UnderRace(*a);
     CarTestAccess(*a).lastContact = Car::Contact{b, engine::Time::time()};
     CarTestAccess(*a).Explode({0, 0, 0}, a->transform().position());
     CarTestAccess(*a).Explode({0, 0, 0}, a->transform().position());
@@ -304,9 +287,9 @@ TEST(CarCollisions, OneWreckCreditsOneTakedown) {
 
 TEST(CarCollisions, AWreckComesBackOnTheRespawnPointAfterTheExplosionDelay) {
     CarRig rig;
-    AddRespawnPoints(rig);
+    rig.AddRespawnPoints();
     Car* car = rig.AddCar({.lane = 0, .z = 0});
-    UnderRace(rig, *car);
+    rig.UnderRace(*car);
     engine::GameObject* ghost = AddGhost(*car);
     CarTestAccess(*car).carMat = engine::Material::Create();
     CarTestAccess(*car).carMat->SetFloat("_Glossiness", 0.7f);
@@ -376,9 +359,9 @@ TEST(CarCollisions, AWreckComesBackOnTheRespawnPointAfterTheExplosionDelay) {
 
 TEST(CarCollisions, ASecondStartDuringAPendingRespawnDoesNothing) {
     CarRig rig;
-    AddRespawnPoints(rig);
+    rig.AddRespawnPoints();
     Car* car = rig.AddCar({.lane = 0});
-    UnderRace(rig, *car);
+    rig.UnderRace(*car);
     rig.SetRunning(true);
     HoldStill(*car);
     CarTestAccess(*car).StartRespawn(1);
@@ -396,7 +379,7 @@ TEST(CarCollisions, ASecondStartDuringAPendingRespawnDoesNothing) {
 TEST(CarCollisions, ASunkenWreckWaitsOnlyTheSeaDelay) {
     CarRig rig;
     Car* car = rig.AddCar({.lane = 0});
-    UnderRace(rig, *car);
+    rig.UnderRace(*car);
     rig.SetRunning(true);
     rig.Room().CarExplosionRespawnDelay = 5;
     rig.Room().CarWaterRespawnDelay = 1;
@@ -422,11 +405,11 @@ class CarRespawnSpot : public ::testing::TestWithParam<BlockerCase> {};
 TEST_P(CarRespawnSpot, WaitsWhileALivingCarIsNear) {
     const BlockerCase& c = GetParam();
     CarRig rig;
-    AddRespawnPoints(rig);
+    rig.AddRespawnPoints();
     Car* car = rig.AddCar({.lane = 0, .z = 0});
     Car* blocker = rig.AddCar({.lane = 0, .z = 7, .isLocalPlayer = false});
-    UnderRace(rig, *car);
-    UnderRace(rig, *blocker);
+    rig.UnderRace(*car);
+    rig.UnderRace(*blocker);
     rig.Room().CarExplosionRespawnDelay = 1;
     CarTestAccess(*car).Explode({0, 0, 0}, car->transform().position());
     ASSERT_TRUE(CarTestAccess(*car).activeRespawnPoint);
@@ -454,9 +437,9 @@ INSTANTIATE_TEST_SUITE_P(CarCollisions, CarRespawnSpot,
 
 TEST(CarCollisions, ACarLeavingTheTrackBeforeAnySpotRecordsOneWhereItLeft) {
     CarRig rig;
-    AddRespawnPoints(rig);
+    rig.AddRespawnPoints();
     Car* car = rig.AddCar({.lane = 1, .z = 50});
-    UnderRace(rig, *car);
+    rig.UnderRace(*car);
     rig.SetRunning(true);
     HoldStill(*car);
     ASSERT_FALSE(CarTestAccess(*car).activeRespawnPoint);
@@ -474,7 +457,7 @@ TEST(CarCollisions, ACarLeavingTheTrackBeforeAnySpotRecordsOneWhereItLeft) {
 TEST(CarCollisions, WithNoRoadAheadTheCarComesBackAtTheLastRecordedSpot) {
     CarRig rig;  // a road without respawn points
     Car* car = rig.AddCar({.lane = 0, .z = 0});
-    UnderRace(rig, *car);
+    rig.UnderRace(*car);
     rig.SetRunning(true);
     HoldStill(*car);
     CarTestAccess(*car).MarkPosition();
@@ -494,12 +477,12 @@ TEST(CarCollisions, WithNoRoadAheadTheCarComesBackAtTheLastRecordedSpot) {
 
 TEST(CarCollisions, TheLastCarComesBackBehindTheThirdOne) {
     CarRig rig;
-    AddRespawnPoints(rig);
+    rig.AddRespawnPoints();
     std::vector<Car*> cars;
     for (int i = 0; i < 4; ++i) {
         const float z[] = {100, 85, 72, 30};
         Car* c = rig.AddCar({.lane = i % 2, .z = z[i], .isLocalPlayer = i == 3, .playerId = i});
-        UnderRace(rig, *c);
+        rig.UnderRace(*c);
         cars.push_back(c);
     }
     rig.Steps(2);  // the race order is ranked every frame
@@ -591,7 +574,7 @@ TEST(CarCollisions, ACarOnItsSideTouchingTheRoadIsBlocked) {
 TEST(CarCollisions, ACarSlowAndStillForTheIdleDelayIsRespawned) {
     CarRig rig;
     Car* car = rig.AddCar({.lane = 0});
-    UnderRace(rig, *car);
+    rig.UnderRace(*car);
     rig.SetRunning(true);
     HoldStill(*car);
     rig.Room().CarIdleKillDelay = 3;
@@ -612,7 +595,7 @@ TEST(CarCollisions, ACarDrivingTheWrongWayIsPutBackAfterTheDelay) {
     for (const float delay : {2.0f, 0.0f}) {
         CarRig rig;
         Car* car = rig.AddCar({.lane = 0, .z = 50});
-        UnderRace(rig, *car);
+        rig.UnderRace(*car);
         rig.Room().CarWrongWayRespawnDelay = delay;
         rig.Room().CarIdleKillDelay = 1000;
         // The car body itself turns round (the root keeps its placement, as in a race).
@@ -638,7 +621,7 @@ TEST(CarCollisions, ACarDrivingTheWrongWayIsPutBackAfterTheDelay) {
 TEST(CarCollisions, TornWheelsAndTheGhostGoWithTheCar) {
     CarRig rig;
     Car* car = rig.AddCar({.lane = 0});
-    UnderRace(rig, *car);
+    rig.UnderRace(*car);
     AddGhost(*car);
     CarTestAccess(*car).Explode({0, 0, 0}, car->transform().position());
     engine::Ref<engine::GameObject> ghost = CarTestAccess(*car).ghost;

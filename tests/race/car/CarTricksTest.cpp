@@ -176,8 +176,15 @@ TEST_P(LandingTest, LandingDependsOnHeadingAndSpin) {
     CarTestAccess(car).tricksValues[Tricks::Rotate] = c.rotate;
     CarTestAccess(car).tricksValues[Tricks::Air] = 1.5f;
     CarTestAccess(car).tricksValues[Tricks::Landing] = 0;
+    int callOuts = 0;
+    t.rig.gameplay->events.onTrickLanded.Add([&](const CarController& who, float degrees) {
+        EXPECT_EQ(&who, car.controller.get());
+        EXPECT_FLOAT_EQ(degrees, c.rotate);
+        ++callOuts;
+    });
 
     EXPECT_EQ(CarTestAccess(car).UpdateGroundState(false), c.stepGoesOn);
+    EXPECT_EQ(callOuts, c.landing) << "the screens hear of a landed trick";
     EXPECT_EQ(CarTestAccess(car).carState, c.state);
     EXPECT_FLOAT_EQ(CarTestAccess(car).GetTricksValue(Tricks::Landing), c.landing);
     if (c.stepGoesOn) {

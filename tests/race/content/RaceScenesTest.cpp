@@ -89,10 +89,10 @@ TEST_P(RaceSceneTest, LoadsWithRaceTrackAndTuning) {
     EXPECT_GT(room.CarWaterRespawnDelay, 0.0f);
     EXPECT_LT(room.ItrvlMaxSpeed.min, room.ItrvlMaxSpeed.max);
     EXPECT_LT(room.ItrvlAcceleration.min, room.ItrvlAcceleration.max);
-    // Driving alone earns one boost unit every 4 to 6 seconds at 50 steps a second.
+    // Driving alone earns one boost unit every 2.5 to 4 seconds at 50 steps a second: several boosts a race.
     const float secondsPerUnit = 1.0f / (room.IncrementBoostWhenIDLE * 50.0f);
-    EXPECT_GE(secondsPerUnit, 4.0f);
-    EXPECT_LE(secondsPerUnit, 6.0f);
+    EXPECT_GE(secondsPerUnit, 2.5f);
+    EXPECT_LE(secondsPerUnit, 4.0f);
     EXPECT_LE(room.IncrementBoostMinMax.min, 1.0f);
     EXPECT_GE(room.IncrementBoostMinMax.max, 1.0f);
 

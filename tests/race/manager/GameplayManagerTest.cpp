@@ -191,4 +191,21 @@ TEST_F(GameplayManagerTest, TheStartSequenceReleasesTheCarsAfterThreeSeconds) {
     EXPECT_EQ(rig.gameplay->gameState, GameplayManager::GameState::Stop) << "the sequence, not the state, starts";
 }
 
+// The screens read the countdown they show from the race: 3 s at the start signal's first beep, down to 0 when
+// the cars go.
+TEST_F(GameplayManagerTest, TheCountdownLeftFollowsTheStartSequence) {
+    auto a = rig.AddDriver({.running = false});
+    EXPECT_FLOAT_EQ(rig.gameplay->GetCountdownLeft(), 0) << "no sequence yet";
+    const float start = engine::Time::time();
+    rig.gameplay->PlayGame();
+    EXPECT_NEAR(rig.gameplay->GetCountdownLeft(), GameplayManager::kCountdownSeconds, 1e-4);
+    while (!a.car->isRunning) {
+        const float elapsed = engine::Time::time() - start;
+        ASSERT_NEAR(rig.gameplay->GetCountdownLeft(), GameplayManager::kCountdownSeconds - elapsed, 1e-4);
+        ASSERT_LT(elapsed, 4.0f);
+        rig.Frame();
+    }
+    EXPECT_FLOAT_EQ(rig.gameplay->GetCountdownLeft(), 0);
+}
+
 }  // namespace

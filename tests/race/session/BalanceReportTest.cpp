@@ -39,5 +39,29 @@ TEST(BalanceReportTest, DriverRowsRaceTheSameSeedsOncePerDriverOfThePlayersCar) 
     EXPECT_NE(table.str().find("no input"), std::string::npos) << table.str();
 }
 
+// Skill pays: over the 20 races of a short report the smart driver finishes ahead of the default one on average,
+// and the default one ahead of a car that nobody drives.
+class SkillOrderTest : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(SkillOrderTest, SmartAheadOfDefaultAheadOfNoInput) {
+    const testing::ShippedContent content("cargame-balance-skill-");
+    engine::World world;
+    ASSERT_TRUE(testing::BootShippedGame(world, 4, RaceSession::kFrameTime));
+    RaceScreens::TakeOver(false);
+    std::string error;
+    const auto rows = BalanceReport::RunDrivers(world, 20, 0, GetParam(), error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(rows.size(), 3u);
+    const auto& none = rows[0];
+    const auto& fallback = rows[1];
+    const auto& smart = rows[2];
+    EXPECT_LT(smart.meanPlace, fallback.meanPlace);
+    EXPECT_LT(fallback.meanPlace, none.meanPlace);
+    EXPECT_GT(smart.winRate(), fallback.winRate());
+    EXPECT_GT(none.meanPlace, 3.0) << "doing nothing comes last, or nearly";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SkillOrderTest, ::testing::Values(1, 2, 3));
+
 }  // namespace
 }  // namespace cargame

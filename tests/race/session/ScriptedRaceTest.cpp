@@ -14,6 +14,7 @@
 #include "engine/script/ScriptRunner.h"
 #include "foundation/boot/MyGame.h"
 #include "race/ai/AIBase.h"
+#include "race/ai/AISmart.h"
 #include "race/manager/GameplayManager.h"
 #include "race/session/LocalDriver.h"
 #include "race/session/RaceSession.h"
@@ -86,6 +87,26 @@ TEST_F(ScriptedRaceTest, AutopilotOffHandsTheCarBack) {
     EXPECT_EQ(runner.state(), engine::ScriptRunner::State::Passed) << runner.failure();
     ASSERT_NE(LocalCar(), nullptr);
     EXPECT_FALSE(LocalCar()->IsLocalAI());
+}
+
+// The autopilot of the player's car reads the road as far as a player sees it; measuring a car, it reads the road
+// as the rivals do.
+TEST_F(ScriptedRaceTest, TheAutopilotReadsTheRoadAsAPlayerOrAsARival) {
+    world.Frame(RaceSession::kFrameTime);
+    for (const auto& [view, reach] : {std::pair{DriverView::Player, AISmart::kPlayerLookAhead},
+                                      std::pair{DriverView::Rival, AISmart::kRivalLookAhead}}) {
+        ASSERT_TRUE(GiveLocalCarDriver(AIType::Smart, view));
+        const auto* smart = dynamic_cast<const AISmart*>(LocalCar()->AiController.get());
+        ASSERT_NE(smart, nullptr);
+        EXPECT_FLOAT_EQ(smart->obstacleLookAhead, reach);
+    }
+    EXPECT_GT(AISmart::kPlayerLookAhead, AISmart::kRivalLookAhead);
+    for (const auto& player : GameplayManager::Instance->players) {
+        if (!player || player.get() == LocalCar()) continue;
+        if (const auto* rival = dynamic_cast<const AISmart*>(player->AiController.get())) {
+            EXPECT_FLOAT_EQ(rival->obstacleLookAhead, AISmart::kRivalLookAhead);
+        }
+    }
 }
 
 TEST_F(ScriptedRaceTest, AutopilotOutsideARaceFailsAfterItsTimeout) {

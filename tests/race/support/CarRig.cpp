@@ -150,6 +150,22 @@ CarRig::CarRig(Options options) {
 
 CarRig::~CarRig() = default;
 
+void CarRig::UnderRace(Car& car) {
+    car.controller->gameObject()->SetParent(gameplay->gameObject(), true);
+}
+
+LevelChunk* CarRig::AddRespawnPoints() {
+    auto* chunk = road->AddComponent<LevelChunk>();
+    for (int z = -35; z <= 205; z += 20) {
+        for (float x : {-2.0f, 2.0f}) {
+            engine::GameObject* p = engine::GameObject::Create("RP", road);
+            p->transform().SetPosition({x, 1, static_cast<float>(z)});
+            chunk->respawnPoints.push_back(&p->transform());
+        }
+    }
+    return chunk;
+}
+
 Car* CarRig::AddCar() { return AddCar(CarOptions{}); }
 
 Car* CarRig::AddCar(const CarOptions& options) {

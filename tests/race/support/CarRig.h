@@ -102,6 +102,11 @@ public:
 
     // isRunning of every car the rig built.
     void SetRunning(bool running);
+    // Puts the car under the race manager, where a race car lives: elsewhere the respawn treats it as a stray and
+    // removes it.
+    void UnderRace(Car& car);
+    // The road becomes a road chunk with respawn points at z -35, -15, 5, 25 ... 205 in both lanes, 1 m above it.
+    LevelChunk* AddRespawnPoints();
     // Puts the car's root at a world position, heading rotated by `yawDegrees` about world up, and stops it.
     static void Place(Car& car, const engine::Vector3& position, float yawDegrees = 0);
 
