@@ -11,6 +11,7 @@
 #include "GameProcess.h"
 #include "ScreenShot.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Clock.h"
 #include "engine/os/DataDir.h"
 #include "foundation/db/GameDB.h"
 #include "foundation/state/GameData.h"
@@ -19,7 +20,7 @@ namespace cargame::testing {
 namespace {
 
 // The save the scripted player starts from: Bronze II reached with Bronze I's gems taken, three races finished
-// today (the first daily mission complete), today's sign-in gift waiting.
+// today (the first daily mission complete), the first day's sign-in gift taken yesterday and today's waiting.
 void PrepareSave(const std::filesystem::path& folder) {
     const auto previousRoot = engine::Resources::Root();
     engine::Resources::SetRoot(CARGAME_SOURCE_ASSETS);
@@ -28,8 +29,15 @@ void PrepareSave(const std::filesystem::path& folder) {
         GameDataSettings settings;
         settings.db = GameDB::LoadAsset(GameDB::kResourcePath);
         ASSERT_NE(settings.db, nullptr);
+        // Yesterday the player started and took the first day's gift: today's is the second day's, 10 gems.
+        const engine::DateTime today = engine::Clock::Now();
+        engine::Clock::Set(today.AddSeconds(-24 * 3600));
         GameData data(settings);
         data.FirstPlay();
+        data.SetSigned();
+        engine::Clock::Set(today);
+        ASSERT_TRUE(data.CheckNewDay());
+        engine::Clock::UseSystem();
         data.GetRankReward(RankID::BRONZEi);
         data.SetCurrency(CurrencyID::CUP, 40);
         data.UpdateStatistics(StatisticsID::DailyFinishCount, 3);
@@ -56,12 +64,12 @@ TEST(RewardScreensTest, APlayerCollectsTheSignInARankRewardAndADailyMissionOnce)
     ASSERT_TRUE(after.is_object());
     const int coins = before["currencies"]["COIN"].get<int>();
     const int gems = before["currencies"]["GEM"].get<int>();
-    EXPECT_EQ(after["currencies"]["COIN"].get<int>(), coins + 500 + 300) << "the day's gift and mission 1, once each";
-    EXPECT_EQ(after["currencies"]["GEM"].get<int>(), gems + 10) << "Bronze II's gems, once";
+    EXPECT_EQ(after["currencies"]["COIN"].get<int>(), coins + 300) << "mission 1, once";
+    EXPECT_EQ(after["currencies"]["GEM"].get<int>(), gems + 10 + 10) << "the day's gift and Bronze II's gems, once each";
     EXPECT_EQ(after["rank"]["collected"], nlohmann::json::array({"BRONZEi", "BRONZEii"}));
     EXPECT_EQ(after["missions"]["1"], true);
     EXPECT_EQ(after["sign"]["signed"], true);
-    EXPECT_EQ(after["sign"]["signedCount"], 0);
+    EXPECT_EQ(after["sign"]["signedCount"], 1);
 
     for (const char* name :
          {"rewards-menu.png", "rewards-sign.png", "rewards-sign-done.png", "rewards-rank.png", "rewards-world.png",

@@ -19,7 +19,7 @@ namespace {
 
 using engine::GameObject;
 
-// The shipped week: 500 coins, 10 gems, 5 fragments, 30 energy, 2,000 coins, a gold chest, an epic chest.
+// The shipped week: a silver chest, 10 gems, 5 fragments, 30 energy, 2,000 coins, a gold chest, an epic chest.
 class PopupSignRewardTest : public RewardScreensTest {
 protected:
     void Open() {
@@ -85,41 +85,43 @@ TEST_F(PopupSignRewardTest, TheLastDaysHighlightFitsItsLargeTile) {
 }
 
 TEST_F(PopupSignRewardTest, CollectingPaysOnceStampsTheDayAndShowsTomorrowsGift) {
+    CollectedOnEarlierDays(1);  // day 2: 10 gems
     ShowMenu();
     EXPECT_EQ(BadgeAt("Panel_Main/Buttons/Button_SignReward/Item_Remind"), "1");
     Open();
-    const int coins = data->GetCurrency(CurrencyID::COIN);
+    const int gems = data->GetCurrency(CurrencyID::GEM);
     Tap(Find("Popup_SignReward/Info/Button_Get"));
-    EXPECT_EQ(data->GetCurrency(CurrencyID::COIN), coins + 500);
+    EXPECT_EQ(data->GetCurrency(CurrencyID::GEM), gems + 10);
     EXPECT_TRUE(data->IsSigned());
     EXPECT_TRUE(Shown(UIConst::POPUP_GET_ITEM));
-    EXPECT_EQ(TextAt("Popup_Get_Item/Info/Item_Base/Text_Info"), "X500");
+    EXPECT_EQ(TextAt("Popup_Get_Item/Info/Item_Base/Text_Info"), "X10");
     EXPECT_EQ(BadgeAt("Panel_Main/Buttons/Button_SignReward/Item_Remind"), "") << "the badge clears at once";
     AcceptRewards();
 
     EXPECT_TRUE(Shown("Popup_SignReward/Info/Button_OK"));
     EXPECT_FALSE(On("Popup_SignReward/Info/Button_Get"));
-    EXPECT_TRUE(On(Tile(0) + "/Image_Mask"));
-    EXPECT_FALSE(On(Tile(0) + "/Image_Selected"));
-    EXPECT_TRUE(On(Tile(1) + "/Image_Next"));
-    EXPECT_EQ(TextAt(Tile(1) + "/Image_Next/Text"), "Tomorrow");
+    EXPECT_TRUE(On(Tile(1) + "/Image_Mask"));
+    EXPECT_FALSE(On(Tile(1) + "/Image_Selected"));
+    EXPECT_TRUE(On(Tile(2) + "/Image_Next"));
+    EXPECT_EQ(TextAt(Tile(2) + "/Image_Next/Text"), "Tomorrow");
     Tap(Find("Popup_SignReward/Info/Button_OK"));
     EXPECT_FALSE(Shown(UIConst::POPUP_SIGN_REWARD));
 
     // Opened again the same day: collected, nothing more to take.
     Open();
     EXPECT_FALSE(On("Popup_SignReward/Info/Button_Get"));
-    EXPECT_TRUE(On(Tile(0) + "/Image_Mask"));
+    EXPECT_TRUE(On(Tile(1) + "/Image_Mask"));
     popup->GetDailyReward();
-    EXPECT_EQ(data->GetCurrency(CurrencyID::COIN), coins + 500);
+    EXPECT_EQ(data->GetCurrency(CurrencyID::GEM), gems + 10);
 }
 
 TEST_F(PopupSignRewardTest, ADoubleClickPaysOnce) {
+    CollectedOnEarlierDays(1);
     Open();
-    const int coins = data->GetCurrency(CurrencyID::COIN);
+    const int gems = data->GetCurrency(CurrencyID::GEM);
     DoubleClickInOneFrame(Find("Popup_SignReward/Info/Button_Get"));
-    EXPECT_EQ(data->GetCurrency(CurrencyID::COIN), coins + 500);
-    EXPECT_EQ(data->GetSignedCount(), 0);
+    EXPECT_EQ(data->GetCurrency(CurrencyID::GEM), gems + 10);
+    EXPECT_EQ(data->GetSignedCount(), 1);
 }
 
 TEST_F(PopupSignRewardTest, AChestGiftOpensInTheChestShowAndIsDealtOnce) {
