@@ -98,6 +98,11 @@ bool SceneManager::Switch(const std::string& name, std::unique_ptr<PreparedScene
     // that load waits for the end of the frame instead of pulling this scene away mid-build.
     switching_ = true;
     world_.DestroyScene(*active_);
+    // A new scene starts its clock and its fixed steps afresh: it steps the same way whatever ran before it.
+    TimeState& time = world_.time();
+    time.levelTime = 0;
+    time.levelFixedTime = 0;
+    time.fixedAccumulator = 0;
     active_ = std::make_unique<Scene>(name);
     bool built = true;
     try {

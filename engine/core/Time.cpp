@@ -18,6 +18,10 @@ float Time::unscaledTime() { return static_cast<float>(State().unscaledTime); }
 float Time::unscaledDeltaTime() { return static_cast<float>(State().unscaledDeltaTime); }
 float Time::fixedDeltaTime() { return static_cast<float>(State().fixedDeltaTime); }
 float Time::fixedTime() { return static_cast<float>(State().fixedTime); }
+float Time::timeSinceLevelLoad() {
+    const TimeState& t = State();
+    return static_cast<float>(t.inFixedStep ? t.levelFixedTime : t.levelTime);
+}
 float Time::timeScale() { return static_cast<float>(State().timeScale); }
 float Time::realtimeSinceStartup() { return static_cast<float>(State().realtime); }
 float Time::maximumDeltaTime() { return static_cast<float>(State().maximumDeltaTime); }

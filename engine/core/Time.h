@@ -12,6 +12,9 @@ public:
     static float unscaledDeltaTime();
     static float fixedDeltaTime();
     static float fixedTime();
+    // Scaled time since the active scene was loaded (the fixed-step value inside FixedUpdate). It counts the
+    // same whatever ran before the scene, so timings inside a scene do not depend on how long the game has run.
+    static float timeSinceLevelLoad();
     static float timeScale();
     static float realtimeSinceStartup();
     static float maximumDeltaTime();
@@ -35,6 +38,8 @@ struct TimeState {
     double maximumDeltaTime = 1.0 / 3.0;
     double realtime = 0;
     double fixedAccumulator = 0;
+    double levelTime = 0;       // scaled time since the active scene was loaded
+    double levelFixedTime = 0;  // the same in whole fixed steps
     int frameCount = 0;
     long long fixedStepCount = 0;
     bool inFixedStep = false;

@@ -308,6 +308,7 @@ void World::Frame(double unscaledDelta) {
     t.realtime += unscaledDelta;
     t.deltaTime = dt * t.timeScale;
     t.time += t.deltaTime;
+    t.levelTime += t.deltaTime;
 
     for (WorldSystem* s : SystemsSnapshot()) s->OnBeginFrame();
     scenes_.FinishBackgroundLoad();
@@ -325,6 +326,7 @@ void World::Frame(double unscaledDelta) {
             t.fixedAccumulator -= t.fixedDeltaTime;
             if (std::abs(t.fixedAccumulator) < tolerance) t.fixedAccumulator = 0;
             t.fixedTime += t.fixedDeltaTime;
+            t.levelFixedTime += t.fixedDeltaTime;
             t.fixedStepCount += 1;
             t.inFixedStep = true;
             t.time = t.fixedTime;

@@ -345,7 +345,7 @@ engine::Coroutine Car::Unghost(int carLayer, int roadOnlyLayer, std::vector<engi
         const engine::Transform& vt = victim->transform();
         const float mass = victim->mainRigidbody ? victim->mainRigidbody->mass() : 1.0f;
         victim->Explode(engine::math::Up() * (mass * 17.0f), vt.position() - vt.forward() * (2.0f * victim->extents.z));
-        lastContact = Contact{victim, engine::Time::time()};
+        lastContact = Contact{victim, engine::Time::timeSinceLevelLoad()};
         MakeTakedown();
         co_await engine::NextFixedStep{};
     }

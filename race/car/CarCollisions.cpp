@@ -199,7 +199,7 @@ void Car::OnCollisionEnter(const engine::Collision& col) {
     }
 
     if (onCar && IsLocalPlayer()) GameSound::Play(SoundType::Collision);
-    if (other && nbrOfWheelsOnGround >= 2) lastContact = Contact{other, engine::Time::time()};
+    if (other && nbrOfWheelsOnGround >= 2) lastContact = Contact{other, engine::Time::timeSinceLevelLoad()};
 
     if (kill && mainRigidbody) {
         const engine::Vector3 rv = col.relativeVelocity;
@@ -211,7 +211,7 @@ void Car::OnCollisionEnter(const engine::Collision& col) {
 void Car::OnCollisionStay(const engine::Collision& col) {
     if (!controller || RaceIsOver() || !isRunning) return;
     EmitSparksAtPosition(col.contacts, 10);
-    sparkleLastTime = engine::Time::time();
+    sparkleLastTime = engine::Time::timeSinceLevelLoad();
 
     const int layer = LayerOf(col.collider);
     const bool moving = velocityCurrentValue != engine::Vector3(0, 0, 0);
@@ -254,7 +254,7 @@ void Car::OnCollisionExit(const engine::Collision& col) {
 }
 
 bool Car::EmitSparksAtPosition(std::span<const engine::ContactPoint> points, int number) {
-    const float now = engine::Time::time();
+    const float now = engine::Time::timeSinceLevelLoad();
     if (!(now - sparkleLastTime > collisionSparksRate)) return false;
     const engine::Vector3 up = transform().up();
     bool emitted = false;
@@ -305,7 +305,7 @@ void Car::MakeTakedown() {
 void Car::CreditTakedown(float window) {
     if (RaceIsOver() || wasTakenDown) return;
     Car* attacker = lastContact.car.get();
-    if (!attacker || engine::Time::time() - lastContact.time > window) return;
+    if (!attacker || engine::Time::timeSinceLevelLoad() - lastContact.time > window) return;
     if (attacker != this) attacker->MakeTakedown();
     wasTakenDown = true;
 }
@@ -425,7 +425,7 @@ void Car::CheckWaterLevel() {
 
     // A wreck that sank waits no longer than the sea's delay.
     if (wrecked_ && respawnWaiting_ && room) {
-        respawnAt_ = std::min(respawnAt_, engine::Time::time() + room->CarWaterRespawnDelay);
+        respawnAt_ = std::min(respawnAt_, engine::Time::timeSinceLevelLoad() + room->CarWaterRespawnDelay);
     }
 }
 
@@ -567,9 +567,9 @@ engine::Coroutine Car::IWaitAndRespawn(float _time) {
         cam->FOVKick(2, 0.5f, engine::Ease::OutElastic);
         cam->useDepthBySpeed = false;
     }
-    respawnAt_ = engine::Time::time() + _time;
+    respawnAt_ = engine::Time::timeSinceLevelLoad() + _time;
     respawnWaiting_ = true;
-    while (engine::Time::time() < respawnAt_) co_await engine::NextFrame{};
+    while (engine::Time::timeSinceLevelLoad() < respawnAt_) co_await engine::NextFrame{};
     respawnWaiting_ = false;
 
     if (ghost) ghost->SetActive(true);

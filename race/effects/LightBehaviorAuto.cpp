@@ -16,10 +16,10 @@ ENGINE_REGISTER_COMPONENT(LightBehaviorAuto);
 
 void LightBehaviorAuto::Awake() { lightSource = GetComponent<engine::Light>(); }
 
-void LightBehaviorAuto::OnEnable() { startTime = engine::Time::time(); }
+void LightBehaviorAuto::OnEnable() { startTime = engine::Time::timeSinceLevelLoad(); }
 
 void LightBehaviorAuto::Update() {
-    const float now = engine::Time::time();
+    const float now = engine::Time::timeSinceLevelLoad();
     const float t = now - startTime;
     if (t > GraphScaleX) startTime = now;
     if (!lightSource || GraphScaleX <= 0 || GraphScaleY == 0) return;

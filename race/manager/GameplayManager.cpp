@@ -74,9 +74,9 @@ void GameplayManager::OnDestroy() {
 }
 
 void GameplayManager::Start() {
-    // The engine clock runs on from the start of the game (menus included): race times count from the start
-    // signal of this race, so the countdown reads as negative play time.
-    gameStartTime = engine::Time::time() + kCountdownSeconds;
+    // Race times count from the start signal of this race on the race scene's own clock, so a race plays out the
+    // same however long the game ran before it; the countdown reads as negative play time.
+    gameStartTime = engine::Time::timeSinceLevelLoad() + kCountdownSeconds;
     CreatePlayers();
     PlayGame();
     StartGame();
@@ -195,7 +195,7 @@ CarController* GameplayManager::CreatePlayerFromTemplate(const std::string& reso
 // ---- the start ---------------------------------------------------------------------------------------------
 
 void GameplayManager::PlayGame() {
-    countdownEndsAt_ = engine::Time::time() + kCountdownSeconds;
+    countdownEndsAt_ = engine::Time::timeSinceLevelLoad() + kCountdownSeconds;
     startSequence_ = StartCoroutine(StartSequence());
 }
 
@@ -210,7 +210,7 @@ engine::Coroutine GameplayManager::StartSequence() {
 
 float GameplayManager::GetCountdownLeft() const {
     if (!startSequence_ || !IsRunning(startSequence_)) return 0;
-    return std::max(countdownEndsAt_ - engine::Time::time(), 0.0f);
+    return std::max(countdownEndsAt_ - engine::Time::timeSinceLevelLoad(), 0.0f);
 }
 
 void GameplayManager::StartGame() {
@@ -225,7 +225,7 @@ void GameplayManager::StartGame() {
 
 void GameplayManager::Restart() {
     gameState = GameState::Countdown;
-    gameStartTime = engine::Time::time();
+    gameStartTime = engine::Time::timeSinceLevelLoad();
     if (CameraManager* camera = CameraManager::Instance) {
         camera->Reset();
         camera->Teleport({0, 0, 0});
@@ -249,7 +249,7 @@ CarController* GameplayManager::GetLocalPlayer() const {
     return nullptr;
 }
 
-float GameplayManager::GetPlayTime() const { return engine::Time::time() - gameStartTime; }
+float GameplayManager::GetPlayTime() const { return engine::Time::timeSinceLevelLoad() - gameStartTime; }
 
 float GameplayManager::ProgressOf(const CarController& controller) const {
     const Car* car = controller.m_playerCar.get();

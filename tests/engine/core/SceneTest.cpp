@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -135,4 +138,48 @@ TEST(Scenes, FailedBackgroundLoadIsReported) {
     ASSERT_TRUE(op->isDone());
     EXPECT_NE(op->error().find("bad file"), std::string::npos);
     EXPECT_EQ(world.scenes().activeScene().name(), "First");
+}
+
+namespace {
+
+// Writes down, every frame, how many fixed steps its scene has had and the scene's clock.
+class SceneClockTrace : public Behaviour {
+public:
+    static inline std::vector<std::pair<int, float>>* trace = nullptr;
+    int fixedSteps = 0;
+    void FixedUpdate() override { ++fixedSteps; }
+    void Update() override {
+        if (trace) trace->emplace_back(fixedSteps, Time::timeSinceLevelLoad());
+    }
+};
+
+struct TracedScene : PreparedScene {
+    void Build(Scene&) override { GameObject::Create("Traced")->AddComponent<SceneClockTrace>(); }
+};
+
+// Frames of 1/60 s against fixed steps of 1/50 s: how the steps fall into the frames depends on what ran before,
+// unless a scene starts its clock and its steps afresh.
+std::vector<std::pair<int, float>> TraceAfter(int framesBefore) {
+    World world;
+    Time::SetFixedDeltaTime(0.02f);
+    world.scenes().SetSource([](const std::string&) { return std::make_unique<TracedScene>(); });
+    for (int i = 0; i < framesBefore; ++i) world.Frame(1.0 / 60.0);
+    std::vector<std::pair<int, float>> trace;
+    SceneClockTrace::trace = &trace;
+    EXPECT_TRUE(world.scenes().LoadScene("Race"));
+    for (int i = 0; i < 40; ++i) world.Frame(1.0 / 60.0);
+    SceneClockTrace::trace = nullptr;
+    return trace;
+}
+
+}  // namespace
+
+TEST(Scenes, ALoadedSceneStepsTheSameWhateverRanBefore) {
+    const auto fresh = TraceAfter(0);
+    ASSERT_EQ(fresh.size(), 40u);
+    EXPECT_NEAR(fresh.back().second, 40 / 60.0f, 1e-5f);
+    for (const int before : {1, 7, 100000}) {
+        SCOPED_TRACE(before);
+        EXPECT_EQ(TraceAfter(before), fresh);
+    }
 }

@@ -275,7 +275,7 @@ TEST(CarCollisions, OneWreckCreditsOneTakedown) {
     Car* a = rig.AddCar({.lane = 0});
     Car* b = rig.AddCar({.lane = 1, .isLocalPlayer = false});
     rig.UnderRace(*a);
-    CarTestAccess(*a).lastContact = Car::Contact{b, engine::Time::time()};
+    CarTestAccess(*a).lastContact = Car::Contact{b, engine::Time::timeSinceLevelLoad()};
     CarTestAccess(*a).Explode({0, 0, 0}, a->transform().position());
     CarTestAccess(*a).Explode({0, 0, 0}, a->transform().position());
     CarTestAccess(*a).StartRespawn(1);

@@ -42,7 +42,7 @@ struct TwoCars {
 
 TEST(RaceEvents, AWreckAfterAContactIsAWreckOfTheVictimAndATakedownOfTheAttacker) {
     TwoCars t;
-    CarTestAccess(*t.victim).lastContact = Car::Contact{t.attacker, engine::Time::time()};
+    CarTestAccess(*t.victim).lastContact = Car::Contact{t.attacker, engine::Time::timeSinceLevelLoad()};
     CarTestAccess(*t.victim).Explode({0, 0, 0}, t.victim->transform().position());
     ASSERT_EQ(t.heard.wrecks.size(), 1u);
     EXPECT_EQ(t.heard.wrecks[0], t.victim->controller.get());

@@ -39,6 +39,25 @@ TEST(BalanceReportTest, DriverRowsRaceTheSameSeedsOncePerDriverOfThePlayersCar) 
     EXPECT_NE(table.str().find("no input"), std::string::npos) << table.str();
 }
 
+// A row depends on its seeds alone: run again, or after other races in the same world, it comes out the same.
+TEST(BalanceReportTest, ARowIsTheSameWhateverRanBeforeIt) {
+    const testing::ShippedContent content("cargame-balance-repeat-");
+    engine::World world;
+    ASSERT_TRUE(testing::BootShippedGame(world, 4, RaceSession::kFrameTime));
+    RaceScreens::TakeOver(false);
+    std::string error;
+    const auto Table = [&](const std::vector<BalanceReport::CarSummary>& rows) {
+        std::ostringstream out;
+        BalanceReport::Print(rows, out, "driver");
+        return out.str();
+    };
+    const std::string first = Table(BalanceReport::RunDrivers(world, 3, 0, 5, error));
+    ASSERT_TRUE(error.empty()) << error;
+    BalanceReport::Run(world, 1, 0, 11, error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(Table(BalanceReport::RunDrivers(world, 3, 0, 5, error)), first);
+}
+
 // Skill pays: over the 20 races of a short report the smart driver finishes ahead of the default one on average,
 // and the default one ahead of a car that nobody drives.
 class SkillOrderTest : public ::testing::TestWithParam<std::uint64_t> {};
