@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
@@ -50,6 +52,12 @@ namespace {
 
 // Room the plate keeps beside the name: the rank badge on the left, a margin on the right.
 constexpr float kPlateBesideName = 40 + 14;
+// A plate shows at full size up to this distance from the camera and shrinks beyond it, down to kFarthestScale,
+// so the plates of cars strung out ahead stack by distance instead of covering each other at one size.
+constexpr float kFullSizeDistance = 14;
+constexpr float kFarthestScale = 0.55f;
+// Screen pixels between plates stacked so as not to cover each other.
+constexpr float kPlateGap = 2;
 
 }  // namespace
 
@@ -107,7 +115,12 @@ void ItemName::UpdateRotate() {
         const engine::Vector3 screen = camera->WorldToScreenPoint(world);
         // z is the distance in front of the camera: a car behind it has no place on the screen.
         visible = screen.z > camera->nearClipPlane;
-        if (visible) transform().SetPosition(engine::Vector3(screen.x, screen.y, 0));
+        if (visible) {
+            distance_ = screen.z;
+            transform().SetPosition(engine::Vector3(screen.x, screen.y, 0));
+            const float scale = std::clamp(kFullSizeDistance / screen.z, kFarthestScale, 1.0f);
+            transform().SetLocalScale(engine::Vector3(scale, scale, 1));
+        }
     }
     if (plate && plate->activeSelf() != visible) plate->SetActive(visible);
 }
@@ -124,7 +137,51 @@ void ItemName::LateUpdate() {
         following_ = false;
         return;
     }
-    UpdateRotate();
+    engine::Transform* layer = transform().parent();
+    if (!layer) {
+        UpdateRotate();
+        return;
+    }
+    // The first plate to update in a frame lays out every plate of its layer.
+    static int laidOutFrame = -1;
+    static const engine::Transform* laidOutLayer = nullptr;
+    if (laidOutFrame == engine::Time::frameCount() && laidOutLayer == layer) return;
+    laidOutFrame = engine::Time::frameCount();
+    laidOutLayer = layer;
+    LayOutPlates(*layer);
+}
+
+void ItemName::LayOutPlates(engine::Transform& layer) {
+    std::vector<ItemName*> plates;
+    for (int i = 0; i < layer.childCount(); ++i) {
+        ItemName* plate = layer.GetChild(i)->gameObject()->GetComponent<ItemName>();
+        if (!plate || !plate->target_) continue;
+        plate->UpdateRotate();
+        if (plate->IsShowing()) plates.push_back(plate);
+    }
+    // Nearest first: a nearer car's plate keeps its place, a farther one that would cover it moves up above it,
+    // and draws under it.
+    std::stable_sort(plates.begin(), plates.end(),
+                     [](const ItemName* a, const ItemName* b) { return a->distance_ < b->distance_; });
+    std::vector<engine::Rect> placed;
+    for (ItemName* plate : plates) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(&plate->transform());
+        if (!rect) continue;
+        engine::Rect r = rect->screenRect();
+        const float bottom = r.y;
+        for (size_t pass = 0; pass <= placed.size(); ++pass) {
+            bool moved = false;
+            for (const engine::Rect& other : placed) {
+                if (!r.Overlaps(other)) continue;
+                r.y = other.yMax() + kPlateGap;
+                moved = true;
+            }
+            if (!moved) break;
+        }
+        if (r.y != bottom) plate->transform().SetPosition(plate->transform().position() + engine::Vector3(0, r.y - bottom, 0));
+        placed.push_back(r);
+        plate->transform().SetAsFirstSibling();
+    }
 }
 
 }  // namespace cargame

@@ -9,6 +9,7 @@
 namespace engine {
 class GameObject;
 class Text;
+class Transform;
 }  // namespace engine
 
 namespace cargame {
@@ -45,9 +46,14 @@ public:
     void LateUpdate() override;
 
 private:
+    // Puts every plate of `layer` at its car, then moves the plates of farther cars up where they would cover a
+    // nearer car's plate, and draws nearer plates over farther ones.
+    static void LayOutPlates(engine::Transform& layer);
+
     engine::Ref<engine::GameObject> target_;
     bool following_ = false;
     float templateWidth_ = -1;  // the plate's width as the template made it
+    float distance_ = 0;        // of its car from the camera, when last seen
 };
 
 }  // namespace cargame

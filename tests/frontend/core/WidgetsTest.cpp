@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -252,6 +255,35 @@ TEST_F(WidgetsTest, ANamePlateFollowsItsCarOnTheScreenAndGoesWithIt) {
     engine::Destroy(car);
     Step(2);
     EXPECT_FALSE(plateObject) << "the plate goes with its car";
+}
+
+// Cars strung out ahead in one line: the nearest car's plate stays at its car, the farther ones are smaller, stack
+// above it without covering it, and draw under it.
+TEST_F(WidgetsTest, PlatesOfCarsInALineStackByDistance) {
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag(engine::Camera::kMainCameraTag);
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    std::vector<ItemName*> plates;
+    for (const float z : {60.0f, 12.0f, 20.0f}) {
+        GameObject* car = GameObject::Create("Car");
+        car->transform().SetPosition({0, 0, z});
+        plates.push_back(ItemName::Create(car, "Rival" + std::to_string(static_cast<int>(z))));
+        ASSERT_NE(plates.back(), nullptr);
+    }
+    Step();
+    ItemName* far = plates[0];
+    ItemName* near = plates[1];
+    ItemName* middle = plates[2];
+    const engine::Vector3 nearCar = camera->WorldToScreenPoint({0, near->heightOffset, 12});
+    EXPECT_NEAR(near->transform().position().y, nearCar.y, 0.01f) << "the nearest plate keeps its place";
+    EXPECT_LT(far->transform().localScale().x, middle->transform().localScale().x);
+    EXPECT_LE(middle->transform().localScale().x, near->transform().localScale().x);
+    const auto Rect = [](ItemName* p) { return static_cast<engine::RectTransform&>(p->transform()).screenRect(); };
+    EXPECT_FALSE(Rect(near).Overlaps(Rect(middle)));
+    EXPECT_FALSE(Rect(near).Overlaps(Rect(far)));
+    EXPECT_FALSE(Rect(middle).Overlaps(Rect(far)));
+    EXPECT_GT(middle->transform().GetSiblingIndex(), far->transform().GetSiblingIndex());
+    EXPECT_GT(near->transform().GetSiblingIndex(), middle->transform().GetSiblingIndex()) << "nearer plates on top";
 }
 
 }  // namespace
