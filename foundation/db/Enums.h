@@ -453,11 +453,12 @@ enum class NetType : std::int32_t { CARGAME_NET_TYPES(ENGINE_ENUMERATOR) };
     X(TEAM_TYPE, 235)                     \
     X(TEAM_THANKS, 236)                   \
     X(SAVE_FAILED, 237)                   \
-    X(SAVE_RESUMED, 238)
+    X(SAVE_RESUMED, 238)                  \
+    X(NET_LOADING, 239)
 enum class STR : std::int32_t { CARGAME_STR_KEYS(ENGINE_ENUMERATOR) };
 
 // Number of string keys; the string table has one entry per key.
-inline constexpr int kStrCount = 239;
+inline constexpr int kStrCount = 240;
 
 }  // namespace cargame
 
