@@ -68,12 +68,13 @@ void Messager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-std::string Messager::RequestGameMsg(int64_t uid, int64_t time, const std::string& sign, const nlohmann::json& data) {
+std::string Messager::RequestGameMsg(int64_t uid, int64_t time, const std::string& sign,
+                                     const nlohmann::ordered_json& data) {
     nlohmann::ordered_json envelope;
     envelope["uid"] = uid;
     envelope["time"] = time;
     envelope["sign"] = sign;
-    envelope["data"] = data.is_object() ? nlohmann::ordered_json(data) : nlohmann::ordered_json::object();
+    envelope["data"] = data.is_object() ? data : nlohmann::ordered_json::object();
     // A text that is not valid UTF-8 (a name typed in another encoding) is sent with replacement characters
     // rather than not at all.
     return envelope.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -118,7 +119,7 @@ void Messager::UpdatePlayerInfo(const PlayerInfo& info, Callback onSuccess, Call
 }
 
 void Messager::ActivityList(Callback onSuccess, Callback onFail) {
-    StartGameWWW("activity/list", nlohmann::json::object(), true, std::move(onSuccess), std::move(onFail));
+    StartGameWWW("activity/list", nlohmann::ordered_json::object(), true, std::move(onSuccess), std::move(onFail));
 }
 
 void Messager::RankList(int type, Callback onSuccess, Callback onFail) {
@@ -133,10 +134,10 @@ void Messager::UploadRank(int rankType, int point, Callback onSuccess, Callback 
 }
 
 void Messager::Heart(Callback onSuccess, Callback onFail) {
-    StartGameWWW("msg/heartbeat", nlohmann::json::object(), false, {}, {}, std::move(onSuccess), std::move(onFail));
+    StartGameWWW("msg/heartbeat", nlohmann::ordered_json::object(), false, {}, {}, std::move(onSuccess), std::move(onFail));
 }
 
-void Messager::StartGameWWW(const std::string& path, const nlohmann::json& data, bool isShowLoading,
+void Messager::StartGameWWW(const std::string& path, const nlohmann::ordered_json& data, bool isShowLoading,
                             Callback onGameSuccess, Callback onGameFail, Callback onHeartSuccess,
                             Callback onHeartFail) {
     if (isShowLoading) LoadingManager::ShowLoading();
@@ -170,6 +171,7 @@ void Messager::Send(const std::shared_ptr<NetGameRequest>& request) {
     request->retryAt = -1;
     request->started = std::chrono::steady_clock::now();
     std::weak_ptr<NetGameRequest> weak = request;
+    if (onRequestSent) onRequestSent(request->url, request->msgGame);
     request->net = http_->Post(http, [this, weak](const engine::HttpResponse& response) {
         if (auto r = weak.lock()) EndLoginNet(r, response.body, response.transportOk, response.error);
     });

@@ -44,7 +44,8 @@ public:
     static Messager& Get();
 
     // The request envelope: {"uid":..,"time":..,"sign":"..","data":{..}}, compact, in that member order.
-    static std::string RequestGameMsg(int64_t uid, int64_t time, const std::string& sign, const nlohmann::json& data);
+    static std::string RequestGameMsg(int64_t uid, int64_t time, const std::string& sign,
+                                      const nlohmann::ordered_json& data);
 
     // Seconds of a steady clock for the retry waits; the frame loop's real time unless a test sets its own.
     void SetClock(std::function<double()> clock);
@@ -63,8 +64,12 @@ public:
     void Heart(Callback onSuccess, Callback onFail);
 
     // Queues one call; the envelope carries the logged-in player's uid and session (0 and "" before login).
-    void StartGameWWW(const std::string& path, const nlohmann::json& data, bool isShowLoading, Callback onGameSuccess,
+    void StartGameWWW(const std::string& path, const nlohmann::ordered_json& data, bool isShowLoading, Callback onGameSuccess,
                       Callback onGameFail, Callback onHeartSuccess = {}, Callback onHeartFail = {});
+
+    // Hears every envelope as it goes out (first sends and resends alike), with its call path: for tools and
+    // tests that watch the exchange.
+    std::function<void(const std::string& path, const std::string& body)> onRequestSent;
 
     // Calls sent and not finished yet (in flight or waiting to be sent again).
     size_t Pending() const { return requests_.size(); }
