@@ -3,6 +3,7 @@
 #include "engine/assets/Reflect.h"
 #include "foundation/boot/GameDebug.h"
 #include "foundation/db/Enums.h"
+#include "online/net/Messager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -74,6 +75,11 @@ const std::vector<Flag>& Flags() {
          [](CommandLine& c, const std::string& v) {
              c.debugOverrides.push_back(v);
              return true;
+         }},
+        {"--server", "URL", "play online with the game server at URL (http:// or https://), e.g. http://127.0.0.1:8083/",
+         [](CommandLine& c, const std::string& v) {
+             c.server = Config::BaseURL(v);
+             return !c.server.empty();
          }},
         {"--dump-state", nullptr, "print the player state after start-up as one JSON object, then exit",
          [](CommandLine& c, const std::string&) { return c.dumpState = true; }},

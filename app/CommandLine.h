@@ -26,6 +26,7 @@ struct CommandLine {
     std::string assetsDir;
     std::string scene;
     std::vector<std::string> debugOverrides;  // NAME=VALUE of GameDebug switches
+    std::string server;                       // --server URL: the game server's base URL (plays online)
     bool dumpState = false;
     int width = 1136;  // window size, --size WxH
     int height = 640;

@@ -33,6 +33,12 @@
 #include "frontend/popups/PopupVideo.h"
 #include "frontend/shop/ShopScreens.h"
 #include "frontend/showroom/ModelShowManager.h"
+#include "online/login/NetEngineManager.h"
+#include "online/login/PlayerManager.h"
+#include "online/net/DateTimeUtils.h"
+#include "online/net/Messager.h"
+#include "online/overlay/LoadingManager.h"
+#include "online/overlay/WarningManager.h"
 #include "platform/ads/AdsManager.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/notifications/FreedesktopNotifications.h"
@@ -95,6 +101,9 @@ std::unique_ptr<Services>& Owned() {
 
 // The desktop's icon and menu entry name the game in its notifications.
 constexpr const char* kDesktopId = "io.github.cargame.Cargame";
+
+// TEST_ACCOUNT: a tester's second account on the same machine.
+constexpr const char* kTestAccountSuffix = "-test";
 
 // What the store shows of a real-money row: its name and the goods, in the player's words.
 std::vector<ProductDefinition> StoreCatalogue(const ShopData& shop) {
@@ -214,6 +223,20 @@ void TellSaveTrouble(GameData& data) {
     data.onSaveResumed.Add([tell] { tell(STR::SAVE_RESUMED); });
 }
 
+// Online, the client of the game server and its overlays exist before any screen sends a call; the splash logs in.
+void WireOnline(const DebugSwitches& debug) {
+    if (!debug.IsOnline()) return;
+    Log::Info("online with the game server at " + Config::loginURL);
+    Messager::Get();
+    PlayerManager::Get();
+    GameInfoManager::Get();
+    LoadingManager::Get();
+    WarningManager::Get();
+    NetEngineManager& login = NetEngineManager::Get();
+    login.useTestAccount = debug.TEST_ACCOUNT;
+    login.testAccount = kTestAccountSuffix;
+}
+
 }  // namespace
 
 
@@ -308,6 +331,7 @@ bool MyGame::Create() {
         screens->init();
         TellDamagedRecords(*screens, *MyGame::data);
     }
+    WireOnline(debug);
     WirePurchases(*shop, debug.LANGUAGE);
     if (AdsManager* ads = AdsManager::Instance) ads->clipPlayer = PopupVideo::Play;
     WireNotifications();

@@ -22,6 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/geometry/Mesh.h"
 #include "engine/os/DataDir.h"
+#include "engine/os/Preferences.h"
 #include "engine/platform/RenderSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/render/FontCheck.h"
@@ -36,6 +37,7 @@
 #include "foundation/strings/StrData.h"
 #include "frontend/core/UIPathsCheck.h"
 #include "frontend/game/RaceScreens.h"
+#include "online/net/Messager.h"
 #include "progression/cars/CarData.h"
 #include "race/session/BalanceReport.h"
 #include "race/session/LocalDriver.h"
@@ -111,6 +113,26 @@ bool SetUpFolders(const CommandLine& cmd, const char* argv0) {
     Resources::SetRoot(assets);
     Log::Info("content folder: " + assets.string());
     return true;
+}
+
+// --server URL, else the preference "server_url": the game plays online with that server (the developer switch
+// NET=Online, which a --debug NET=... of the command line still overrides). Without either it plays as the scene
+// says, offline as shipped.
+std::vector<std::string> WithServer(const CommandLine& cmd) {
+    std::string server = cmd.server;
+    if (server.empty()) {
+        const std::string stored = engine::Preferences::Default().GetString(cargame::Config::kServerPreference);
+        server = cargame::Config::BaseURL(stored);
+        if (!stored.empty() && server.empty())
+            Log::Warning("the preference " + std::string(cargame::Config::kServerPreference) + " is not an http:// or https:// URL: " +
+                         "playing offline");
+    }
+    std::vector<std::string> overrides = cmd.debugOverrides;
+    if (server.empty()) return overrides;
+    cargame::Config::loginURL = server;
+    Log::Info("game server: " + server);
+    overrides.insert(overrides.begin(), "NET=Online");
+    return overrides;
 }
 
 // --script FILE: read before anything starts, so a mistake in the script costs no start-up.
@@ -334,7 +356,7 @@ int Run(const CommandLine& cmd, const char* argv0) {
 
     // Exists before the first scene wakes, so its behaviours see whether the game is headless.
     Application app(world, options);
-    cargame::GameDebug::SetOverrides(cmd.debugOverrides);
+    cargame::GameDebug::SetOverrides(WithServer(cmd));
     const bool raceMode = IsRaceMode(cmd);
     if (!world.scenes().LoadScene(cmd.scene.empty() || raceMode ? settings.firstScene : cmd.scene)) return 1;
     if (cmd.dumpState) return DumpStateMode();

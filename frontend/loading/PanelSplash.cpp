@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "foundation/boot/GameDebug.h"
 #include "foundation/boot/MyGame.h"
 #include "foundation/state/GameData.h"
 #include "frontend/core/UIConst.h"
@@ -12,6 +13,7 @@
 #include "frontend/core/UIUtils.h"
 #include "frontend/main/MenuUI.h"
 #include "frontend/showroom/ModelShowManager.h"
+#include "online/login/NetEngineManager.h"
 
 namespace cargame {
 
@@ -22,7 +24,9 @@ void PanelSplash::Init(engine::GameObject* item) {
 }
 
 void PanelSplash::Show() {
-    // Offline the game goes straight in (an online start would log in to the server first).
+    // Online the login runs beside the splash and the menu: the game never waits for the server, and a server
+    // that cannot be reached leaves the player offline without a word. The menu shows the nickname once it comes.
+    if (GameDebug::Instance && GameDebug::Instance->switches().IsOnline()) NetEngineManager::Get().Login();
     EnterGame();
 }
 

@@ -34,6 +34,9 @@
 #include "frontend/match/PopupSearch.h"
 #include "frontend/rank/ItemRankIcon.h"
 #include "frontend/showroom/ModelShowManager.h"
+#include "online/login/PlayerManager.h"
+#include "online/net/Messager.h"
+#include "online/overlay/WarningManager.h"
 #include "progression/cars/CarUpgradeData.h"
 #include "progression/chests/ChestData.h"
 #include "progression/missions/MissionData.h"
@@ -104,6 +107,15 @@ void PanelMain::Init(GameObject* item) {
     itemRacingCount = UIUtils::addComponent<ItemBase>(item, ui::Panel_Main::Functions_Item_Racing_Count);
     itemRankIcon = UIUtils::addComponent<ItemRankIcon>(item, ui::Panel_Main::PlayerInfo_Item_RankIcon);
 
+    if (inputName && Switches().IsOnline()) {
+        const engine::Ref<PanelMain> self(this);
+        inputName->onEndEdit.AddListener([self](const std::string& text) {
+            if (PanelMain* panel = self.get()) panel->Rename(text);
+        });
+        nameSubscription_ = PlayerManager::Get().onUpdatePlayerInfo.Add([self](const PlayerInfo&) {
+            if (PanelMain* panel = self.get()) panel->ShowName();
+        });
+    }
     ShowName();
     CreateChestWidgets(item);
     SetCaptions();
@@ -249,6 +261,7 @@ void PanelMain::Update() {
 
 void PanelMain::OnDestroy() {
     StrData::onLanguageChanged.Remove(languageSubscription_);
+    if (PlayerManager* players = PlayerManager::Instance) players->onUpdatePlayerInfo.Remove(nameSubscription_);
     if (TimerManager* timer = timer_.get()) {
         for (const TimerManager::SubscriptionId id : timerSubscriptions_) timer->RemoveOnUpdate(id);
     }
@@ -308,7 +321,33 @@ void PanelMain::ShowPlayerInfo() {
 }
 
 void PanelMain::ShowName() {
-    if (inputName) MenuUI::SetShown(inputName->gameObject(), Switches().IsOnline());
+    if (!inputName) return;
+    const bool online = Switches().IsOnline();
+    MenuUI::SetShown(inputName->gameObject(), online);
+    // Until the login has the player's record the field stays empty; a name being typed is left alone.
+    if (online && !inputName->isFocused() && PlayerManager::Instance)
+        inputName->SetTextWithoutNotify(PlayerManager::Instance->selfInfo.nickname);
+}
+
+void PanelMain::Rename(const std::string& newName) {
+    PlayerManager* players = PlayerManager::Instance;
+    if (!players || !players->LoggedIn()) {
+        // Nobody to rename before the login: the field goes back to what it showed.
+        ShowName();
+        return;
+    }
+    PlayerInfo& self = players->selfInfo;
+    if (newName == self.nickname) return;
+    const std::string previous = self.nickname;
+    self.nickname = newName;
+    // A name the server refuses (only spaces, say) is not kept: the player sees why and the old name comes back.
+    Messager::Get().UpdatePlayerInfo(self, {}, [previous](const std::string& desc) {
+        if (PlayerManager* p = PlayerManager::Instance) {
+            p->selfInfo.nickname = previous;
+            p->UpdatePlayerInfo();
+        }
+        WarningManager::ShowWarning(WarningManager::WARNING_TYPE_0, desc);
+    });
 }
 
 void PanelMain::ShowTween() {

@@ -62,8 +62,10 @@ public:
     // The attention glow on the play button, until the first race was started.
     void UpdateEffects();
     void ShowPlayerInfo();
-    // The name field is for online play only.
+    // The name field is for online play only; it shows the nickname of the server's record.
     void ShowName();
+    // The name field's edit ended: a changed name goes to the game server.
+    void Rename(const std::string& newName);
     void ShowLockTween();
     // The settings popup (the settings button, or Esc and the pad's Start on this page).
     void OpenSettings();
@@ -121,6 +123,7 @@ private:
     // The badges, the racer chest and the race counter are the day's.
     NewDayListener newDay_;
     ListenerList<>::Handle languageSubscription_ = 0;
+    std::uint64_t nameSubscription_ = 0;
 };
 
 }  // namespace cargame

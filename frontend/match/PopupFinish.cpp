@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "foundation/boot/GameDebug.h"
 #include "foundation/boot/MyGame.h"
 #include "foundation/db/Rows.h"
 #include "foundation/state/GameData.h"
@@ -25,6 +26,7 @@
 #include "frontend/core/UITweens.h"
 #include "frontend/core/UIUtils.h"
 #include "frontend/rank/ItemRankIcon.h"
+#include "online/net/Messager.h"
 #include "platform/sound/SoundManager.h"
 #include "progression/cars/CarData.h"
 #include "progression/lottery/LotteryData.h"
@@ -106,6 +108,7 @@ void PopupFinish::InitValue(const ScreenData* data) {
         player->AddStatistics(StatisticsID::DailyCupCount, reward->cup);
     }
     ShowRankProgress();
+    if (GameDebug::Instance && GameDebug::Instance->switches().IsOnline()) UploadRank();
 
     SetShown(textChest, left <= 0);
     SetShown(itemRaceCount, left > 0);
@@ -132,6 +135,12 @@ void PopupFinish::Reward(const DBGameReward& reward) {
     SetItem(itemCar, CarIcon(rewardCar), Signed(rewardFragments));
     const int cups = MyGame::ranks ? MyGame::ranks->GetCupCount() : 0;
     SetItem(itemCupAll, nullptr, std::to_string(cups), StrData::GetStr(STR::CUP));
+}
+
+void PopupFinish::UploadRank() {
+    // The balance after this race's cups, as the world ranking's points; nobody waits for the answer.
+    const int cups = MyGame::data ? MyGame::data->GetCurrency(CurrencyID::CUP) : 0;
+    Messager::Get().UploadRank(RANK_POINT_TYPE, cups, {}, {});
 }
 
 void PopupFinish::ShowRankProgress() {

@@ -38,6 +38,10 @@ public:
     // Pays a reward row: its cups (a loss lowers the balance) and coins, and 1-2 fragments of a car drawn from
     // all fifteen, owned or not.
     void Reward(const DBGameReward& reward);
+    // Online: the cup balance goes to the world ranking.
+    void UploadRank();
+    // The ranking the cups count in.
+    static constexpr int RANK_POINT_TYPE = 1;
     // The OK button: a star for the racer chest, then the lottery or the main menu; the popup closes.
     void OnOK();
 

@@ -1,5 +1,6 @@
 #include "frontend/rank/PanelRank.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -18,6 +19,8 @@
 #include "frontend/main/MenuUI.h"
 #include "frontend/rank/ItemRankingPlayer.h"
 #include "frontend/rank/ItemRankingReward.h"
+#include "online/login/PlayerManager.h"
+#include "online/net/Messager.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/sound/SoundManager.h"
 #include "progression/ranks/RankData.h"
@@ -78,8 +81,7 @@ void PanelRank::CreateRankItems() {
 }
 
 void PanelRank::Show() {
-    // Online, this is where the world ranking is asked of the game server (CreatePlayerItems takes the answer);
-    // until the game has its online client the world page shows its notice.
+    if (Online()) RequestWorldRanking();
     RefreshRankItems();
     UpdateRemind();
     ShowCups();
@@ -189,6 +191,31 @@ void PanelRank::CreatePlayerItems(const WorldRankList& list, const std::string& 
     }
     UpdateOfflineNotice();
     if (pageIndex == INDEX_PLAYER) AnimateRows(INDEX_PLAYER);
+}
+
+void PanelRank::RequestWorldRanking() {
+    // No failure callback: without an answer the page keeps the rows it has (or its notice).
+    const engine::Ref<PanelRank> self(this);
+    Messager::Get().RankList(
+        RANK_POINT_TYPE_0,
+        [self](const std::string& text) {
+            if (PanelRank* panel = self.get()) panel->OnGetWorldRankListSuccess(text);
+        },
+        {});
+}
+
+void PanelRank::OnGetWorldRankListSuccess(const std::string& text) {
+    const std::optional<DataRankListWorld> answer = records::ReadRankList(text);
+    if (!answer) return;
+    auto entries = [](const std::vector<DataRank>& ranks) {
+        std::vector<RankEntry> out;
+        for (const DataRank& r : ranks) out.push_back({r.rank, std::to_string(r.uid), r.nickname, r.point});
+        return out;
+    };
+    const PlayerInfo* self = PlayerManager::Instance ? &PlayerManager::Instance->selfInfo : nullptr;
+    // Before a login nobody on the list is the player (uid 0 is nobody's).
+    const std::string selfUid = self && self->uid != 0 ? std::to_string(self->uid) : std::string();
+    CreatePlayerItems({entries(answer->top), entries(answer->my)}, selfUid, self ? self->nickname : std::string());
 }
 
 bool PanelRank::ShowsOfflineNotice() const {

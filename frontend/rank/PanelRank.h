@@ -60,6 +60,10 @@ public:
     // Replaces the player rows with a world-ranking answer; the rows whose uid is `selfUid` are the player's
     // own and show `selfNickname`.
     void CreatePlayerItems(const WorldRankList& list, const std::string& selfUid, const std::string& selfNickname);
+    // Online, on every Show: asks the game server for the world ranking.
+    void RequestWorldRanking();
+    // The server's answer (the text of DataRankListWorld): the rows, with the player's own found by uid.
+    void OnGetWorldRankListSuccess(const std::string& text);
     // No answer to list: the world page says so instead of showing an empty list.
     bool ShowsOfflineNotice() const;
 
