@@ -7,6 +7,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
@@ -124,6 +125,8 @@ void ItemName::LateUpdate() {
         following_ = false;
         return;
     }
+    // Placing the plate over its car on the screen matters only to a screen.
+    if (!engine::World::Presenting()) return;
     UpdateRotate();
 }
 

@@ -295,3 +295,48 @@ TEST(Hierarchy, MovingUnderAnInactiveParentDisables) {
     EXPECT_EQ(j, (std::vector<std::string>{"a.OnDisable"}));
     EXPECT_FALSE(go->activeInHierarchy());
 }
+
+namespace {
+// Counts the frame hooks it gets; `Shown` declares that they write only what is drawn.
+template <bool Shown>
+class HookCounter : public Behaviour {
+public:
+    static constexpr bool kPresentationOnly = Shown;
+    int calls = 0;
+    void FixedUpdate() override { ++calls; }
+    void Update() override { ++calls; }
+    void LateUpdate() override { ++calls; }
+};
+}  // namespace
+
+TEST(Lifecycle, PresentationOnlyBehavioursRunOnlyWhileTheFramesAreShown) {
+    World world;
+    Time::SetFixedDeltaTime(1.0f / 60.0f);
+    GameObject* go = GameObject::Create("A");
+    auto* shown = go->AddComponent<HookCounter<true>>();
+    auto* rules = go->AddComponent<HookCounter<false>>();
+    EXPECT_TRUE(shown->presentationOnly());
+    EXPECT_FALSE(rules->presentationOnly());
+    struct Step {
+        const char* what;
+        void (*change)(World&);
+        bool shownRuns;
+    };
+    const Step steps[] = {
+        {"headless", [](World&) {}, false},
+        {"a renderer came", [](World& w) { w.AddDrawer(); }, true},
+        {"the renderer went", [](World& w) { w.RemoveDrawer(); }, false},
+        {"forced for a test", [](World& w) { w.ForcePresentation(true); }, true},
+        {"no longer forced", [](World& w) { w.ForcePresentation(false); }, false},
+    };
+    for (const Step& step : steps) {
+        step.change(world);
+        const int shownBefore = shown->calls;
+        const int rulesBefore = rules->calls;
+        world.Frame(kFrame);
+        // The first frame also starts them; every frame takes one fixed step, one Update and one LateUpdate.
+        EXPECT_EQ(shown->calls - shownBefore, step.shownRuns ? 3 : 0) << step.what;
+        EXPECT_EQ(rules->calls - rulesBefore, 3) << step.what;
+        EXPECT_TRUE(shown->started()) << step.what;
+    }
+}
