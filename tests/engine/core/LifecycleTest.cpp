@@ -283,6 +283,45 @@ TEST(Hierarchy, ChangeStampsRiseForChildrenOfAMovedParent) {
     EXPECT_GT(child->transform().changeStamp(), before);
 }
 
+// A change stops at descendants nobody read since the last one; whichever of them is read later, and in whatever
+// order, still finds its place and a new stamp.
+TEST(Hierarchy, DescendantsReadLateOrInAnyOrderFollowEveryMoveAbove) {
+    struct Read {
+        const char* what;
+        bool childFirst;   // read the child before the grandchild after the moves
+        bool readBetween;  // the grandchild is read between the two moves
+    };
+    for (const Read r : {Read{"untouched", false, false}, Read{"child first", true, false},
+                         Read{"read between the moves", false, true}}) {
+        World world;
+        GameObject* root = GameObject::Create("R");
+        GameObject* child = GameObject::Create("C", root);
+        GameObject* grandchild = GameObject::Create("G", child);
+        child->transform().SetLocalPosition({0, 1, 0});
+        grandchild->transform().SetLocalPosition({0, 0, 1});
+        EXPECT_EQ(grandchild->transform().position(), Vector3(0, 1, 1)) << r.what;
+        const uint64_t stamp = grandchild->transform().changeStamp();
+
+        root->transform().SetPosition({5, 0, 0});
+        if (r.readBetween) {
+            EXPECT_EQ(grandchild->transform().position(), Vector3(5, 1, 1)) << r.what;
+        }
+        const uint64_t between = grandchild->transform().changeStamp();
+        root->transform().SetPosition({10, 0, 0});
+        child->transform().SetLocalRotation(math::Euler({0, 90, 0}));
+
+        if (r.childFirst) {
+            EXPECT_EQ(child->transform().position(), Vector3(10, 1, 0)) << r.what;
+        }
+        const Vector3 p = grandchild->transform().position();
+        EXPECT_NEAR(p.x, 11, 1e-5f) << r.what;
+        EXPECT_NEAR(p.y, 1, 1e-5f) << r.what;
+        EXPECT_NEAR(p.z, 0, 1e-5f) << r.what;
+        EXPECT_GT(between, stamp) << r.what;
+        EXPECT_GT(grandchild->transform().changeStamp(), between) << r.what;
+    }
+}
+
 TEST(Hierarchy, MovingUnderAnInactiveParentDisables) {
     std::vector<std::string> j;
     World world;
