@@ -225,6 +225,7 @@ TEST_F(WidgetsTest, TheRegistryRefusesASecondSpriteOfOneName) {
 }
 
 TEST_F(WidgetsTest, ANamePlateFollowsItsCarOnTheScreenAndGoesWithIt) {
+    engine::World::Current()->ForcePresentation(true);  // plates are placed on a shown screen
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag(engine::Camera::kMainCameraTag);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
