@@ -85,13 +85,23 @@ public:
 
     bool started() const { return started_; }
 
+    // The behaviour's frame hooks write only what is drawn or heard: particles, marks, visible spins, cameras.
+    // While nothing draws the world, the frame loop skips them; nothing the game's rules read may depend on them.
+    // A class declares it with `static constexpr bool kPresentationOnly = true;`, an instance decides with
+    // SetPresentationOnly (a spin that turns no collider).
+    bool presentationOnly() const { return presentationOnly_; }
+
     // The per-frame hooks a behaviour's class overrides; the frame loop calls only those.
     enum Hook : int { kFixedUpdateHook = 0, kUpdateHook = 1, kLateUpdateHook = 2, kHookCount = 3 };
+
+protected:
+    void SetPresentationOnly(bool value) { presentationOnly_ = value; }
 
 private:
     friend class World;
     friend class GameObject;
     bool enabled_ = true;
+    bool presentationOnly_ = false;
     bool started_ = false;
     unsigned hooks_ = (1u << kHookCount) - 1;  // bit per Hook; all until the adding code knows the class
     size_t registryIndex_ = static_cast<size_t>(-1);  // slot in the world's behaviour list
@@ -107,6 +117,15 @@ constexpr unsigned BehaviourHooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) hooks |= 1u << Behaviour::kUpdateHook;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) hooks |= 1u << Behaviour::kLateUpdateHook;
     return hooks;
+}
+
+template <class T>
+constexpr bool PresentationOnlyClass() {
+    if constexpr (requires { T::kPresentationOnly; }) {
+        return T::kPresentationOnly;
+    } else {
+        return false;
+    }
 }
 
 }  // namespace engine

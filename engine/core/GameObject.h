@@ -62,7 +62,10 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour*>(raw)->hooks_ = BehaviourHooksOf<T>();
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            static_cast<Behaviour*>(raw)->hooks_ = BehaviourHooksOf<T>();
+            static_cast<Behaviour*>(raw)->presentationOnly_ = PresentationOnlyClass<T>();
+        }
         AttachComponent(std::move(owned));
         return raw;
     }

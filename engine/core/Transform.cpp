@@ -1,25 +1,39 @@
 #include "engine/core/Transform.h"
 
-#include <atomic>
+#include <algorithm>
 
 #include "engine/core/GameObject.h"
 
 namespace engine {
 
 namespace {
-uint64_t NextStamp() {
-    static std::atomic<uint64_t> counter{1};
-    return counter++;
-}
+// Objects are built and moved on the main thread only (loader threads read content, never objects).
+uint64_t g_lastStamp = 0;
 }  // namespace
 
 void Transform::MarkChanged() {
+    changeStamp_ = ++g_lastStamp;
+    Invalidate();
+}
+
+void Transform::Invalidate() {
     dirty_ = true;
-    changeStamp_ = NextStamp();
     OnTransformChanged();
-    if (GameObject* go = gameObject()) {
-        for (int i = 0; i < go->childCount(); ++i) go->GetChild(i)->transform().MarkChanged();
+    GameObject* go = gameObject();
+    if (!go) return;
+    for (int i = 0; i < go->childCount(); ++i) {
+        Transform& child = go->GetChild(i)->transform();
+        // A dirty plain child has dirty descendants already, and its stamp follows this one's.
+        if (child.dirty_ && !child.relaysWithParent_) continue;
+        child.Invalidate();
     }
+}
+
+uint64_t Transform::changeStamp() const {
+    uint64_t stamp = changeStamp_;
+    for (const GameObject* g = gameObject() ? gameObject()->parent() : nullptr; g; g = g->parent())
+        stamp = std::max(stamp, g->transform().changeStamp_);
+    return stamp;
 }
 
 void Transform::UpdateWorld() const {

@@ -67,7 +67,7 @@ public:
 
     // Stamp of the last change of this transform's world placement (its own or an ancestor's). Stamps come
     // from one increasing counter, so a reader that remembers the stamp it last saw can tell a later change.
-    uint64_t changeStamp() const { return changeStamp_; }
+    uint64_t changeStamp() const;
 
     // Marks this transform and its descendants changed (called on placement and hierarchy changes).
     void MarkChanged();
@@ -78,16 +78,22 @@ protected:
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
 
-    // Subclasses that derive their placement (interface rectangles) hook here.
+    // Subclasses that derive their placement (interface rectangles) hook here. Such a subclass sets
+    // relaysWithParent_ to hear of every change above it; a plain transform hears of a change only when its world
+    // placement was read since the last one.
     virtual void OnTransformChanged() {}
+    bool relaysWithParent_ = false;
 
 private:
+    void Invalidate();
     void UpdateWorld() const;
 
     mutable Matrix4 world_{1.0f};
     mutable Quaternion worldRotation_{1, 0, 0, 0};
+    // Cached world values are out of date. Dirty implies dirty descendants: reading a world value brings the
+    // ancestors up to date first, so a change stops at a child that nobody read since the last one.
     mutable bool dirty_ = true;
-    uint64_t changeStamp_ = 0;
+    uint64_t changeStamp_ = 0;  // of this transform's own changes; changeStamp() adds the ancestors'
 };
 
 }  // namespace engine

@@ -277,9 +277,11 @@ template <class F>
 void World::ForEachWithHook(int hook, F&& f) {
     // Indexed: a hook may add behaviours to the list it runs over. enabledState_ is active-and-enabled of an
     // awake behaviour, kept in the behaviour itself, so the test reads no other object.
+    const bool presenting = this->presenting();
     for (size_t i = 0; i < hookLists_[hook].size(); ++i) {
         Behaviour* b = hookLists_[hook][i];
         if (!b || !b->started_ || !b->enabledState_ || b->destroying_) continue;
+        if (b->presentationOnly_ && !presenting) continue;
         f(*b);
     }
 }

@@ -78,6 +78,14 @@ public:
     };
     const FrameProfile& lastFrameProfile() const { return profile_; }
 
+    // Whether anything shows this world's frames: a renderer counts itself in while it exists. Tests force it on to
+    // check that a headless run with presentation gives the same game. Presentation-only behaviours run only then.
+    bool presenting() const { return drawers_ > 0 || presentationForced_; }
+    static bool Presenting() { return Current() && Current()->presenting(); }
+    void AddDrawer() { ++drawers_; }
+    void RemoveDrawer() { --drawers_; }
+    void ForcePresentation(bool on) { presentationForced_ = on; }
+
     // Application state changes, sent to every active behaviour.
     void SetPaused(bool paused);
     void SetFocused(bool focused);
@@ -128,6 +136,8 @@ private:
     bool inFrame_ = false;
     FrameProfile profile_;
     bool tearingDown_ = false;
+    int drawers_ = 0;
+    bool presentationForced_ = false;
 };
 
 }  // namespace engine

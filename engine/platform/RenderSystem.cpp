@@ -29,7 +29,8 @@ void ClearTo(const Color& color, GLbitfield mask) {
 
 }  // namespace
 
-RenderSystem::RenderSystem(World& /*world*/) {
+RenderSystem::RenderSystem(World& world) : world_(world) {
+    world_.AddDrawer();
 #ifdef CARGAME_HAS_RENDERER3D
     Renderer3D::Get().SetGroundProbe(
         [](const Vector3& origin, float distance, LayerMask mask) -> std::optional<ShadowGround> {
@@ -42,6 +43,7 @@ RenderSystem::RenderSystem(World& /*world*/) {
 
 // The world goes before the window, so the context is still current: the next world may bring a new one.
 RenderSystem::~RenderSystem() {
+    world_.RemoveDrawer();
 #ifdef CARGAME_HAS_RENDERER3D
     Renderer3D::Get().ResetContext();
 #endif

@@ -30,6 +30,7 @@ public:
     static bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba);
 
 private:
+    World& world_;
     std::filesystem::path screenshotPath_;
     bool screenshotWritten_ = false;
 };

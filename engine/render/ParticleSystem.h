@@ -138,6 +138,7 @@ struct Particle {
 // window (the renderer only draws particles()). Seeded per system, so a run repeats exactly.
 class ParticleSystem : public Behaviour {
 public:
+    static constexpr bool kPresentationOnly = true;
     static void Reflect(Fields<ParticleSystem>& f);
 
     ParticleMainModule main;

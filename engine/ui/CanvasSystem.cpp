@@ -110,7 +110,7 @@ void Collect(const GameObject& g, Canvas* batch, Inherited state, std::vector<UI
 
 }  // namespace
 
-CanvasSystem::CanvasSystem(World&) {}
+CanvasSystem::CanvasSystem(World& world) : world_(world) {}
 
 void CanvasSystem::EnsureCreated() {
     World* world = World::Current();

@@ -40,7 +40,10 @@ public:
 
     int Order() const override { return kOrder; }
     void OnBeginFrame() override { UpdateCanvases(); }
-    void OnRender() override { UpdateCanvases(); }
+    // Before drawing; without a screen the next frame's pass serves the pointer.
+    void OnRender() override {
+        if (world_.presenting()) UpdateCanvases();
+    }
 
     // Fits the root canvases to the screen and runs the layout groups now.
     void UpdateCanvases();
@@ -60,6 +63,7 @@ public:
 private:
     void RunLayout();
 
+    World& world_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<LayoutGroup>> layoutGroups_;
 };

@@ -19,6 +19,8 @@ class Canvas;
 // `anchoredPosition` instead. A change of a rectangle re-lays its descendants at once.
 class RectTransform : public Transform {
 public:
+    RectTransform() { relaysWithParent_ = true; }
+
     // Content fields (a template's "rect" block): anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta,
     // and the Transform's local "rotation" and "scale".
     static void Reflect(Fields<RectTransform>& f);

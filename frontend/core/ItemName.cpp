@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
@@ -137,6 +138,8 @@ void ItemName::LateUpdate() {
         following_ = false;
         return;
     }
+    // Placing the plates over their cars on the screen matters only to a screen.
+    if (!engine::World::Presenting()) return;
     engine::Transform* layer = transform().parent();
     if (!layer) {
         UpdateRotate();

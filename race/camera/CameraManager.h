@@ -30,6 +30,7 @@ class Car;
 // nothing it does feeds back into the simulation, and its visual randomness has its own generator.
 class CameraManager : public engine::Behaviour {
 public:
+    static constexpr bool kPresentationOnly = true;
 #define CARGAME_CAMERA_UPDATE_TYPES(X) X(FixedStep, 0) X(AfterUpdate, 1) X(EveryFrame, 2)
     enum class UpdateType : std::int32_t { CARGAME_CAMERA_UPDATE_TYPES(ENGINE_ENUMERATOR) };
 

@@ -14,6 +14,7 @@ namespace cargame {
 // A minimal follower: keeps its object at (target x / 2, target y, target z), halfway toward the road's middle.
 class FollowCamera : public engine::Behaviour {
 public:
+    static constexpr bool kPresentationOnly = true;
     static FollowCamera* Instance;
     static void Reflect(engine::Fields<FollowCamera>& f);
 

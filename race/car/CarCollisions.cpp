@@ -365,6 +365,7 @@ void Car::SeparateWheels(const engine::Vector3& impactPoint) {
         if (visual->parent() != &wheel->transform()) continue;
         if (glm::length(wheel->transform().position() - impactPoint) > kWheelTearRadius) continue;
 
+        wheel->PlaceVisual();
         tornWheels_.push_back(TornWheel{visual, visual->localPosition(), visual->localRotation()});
         engine::GameObject* go = visual->gameObject();
         go->SetParent(nullptr, true);

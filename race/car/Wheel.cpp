@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "race/car/Car.h"
@@ -92,6 +93,14 @@ void Wheel::FixedUpdate() {
     oldVel = speed;
 }
 
+void Wheel::PlaceVisual() {
+    if (!shown_ || !VisualAttached()) return;
+    engine::Transform& visual = *wheelVisuals;
+    visual.SetLocalRotation(engine::math::AngleAxis(shownSteerAngle_, engine::math::Up()));
+    const engine::Vector3 local = visual.localPosition();
+    visual.SetLocalPosition({local.x, -shownSuspensionHeight_, local.z});
+}
+
 void Wheel::Update() {
     if (!car || !VisualAttached()) return;
     const float dt = engine::Time::deltaTime();
@@ -99,11 +108,10 @@ void Wheel::Update() {
     const float scale = car->carData.GlobalScale;
     const float r = wheelData.radius * scale;
 
-    engine::Transform& visual = *wheelVisuals;
-    visual.SetLocalRotation(engine::math::AngleAxis(steerAngle, engine::math::Up()));
-    const engine::Vector3 local = visual.localPosition();
-    visual.SetLocalPosition({local.x, -currentSuspensionHeight, local.z});
-
+    // What the frame shows is also where a wreck tears the wheel off from, and how fast it spins away.
+    shown_ = true;
+    shownSteerAngle_ = steerAngle;
+    shownSuspensionHeight_ = currentSuspensionHeight;
     if (isGrounded || driving) {
         const engine::Vector3& v = car->velocityCurrentValue;
         const float speed = glm::length(v);
@@ -113,6 +121,10 @@ void Wheel::Update() {
         // A free-rolling wheel in the air runs down.
         currentRPS = std::max(0.0f, currentRPS * (1 - 5 * dt));
     }
+    if (!engine::World::Presenting()) return;
+
+    PlaceVisual();
+    engine::Transform& visual = *wheelVisuals;
     if (visual.childCount() > 0) {
         engine::Transform& rim = *visual.GetChild(0);
         rim.SetLocalRotation(rim.localRotation() * engine::math::AngleAxis(currentRPS * dt, engine::math::Right()));

@@ -68,11 +68,19 @@ public:
     // A driving wheel (listed in its car's drivingWheels).
     bool IsDriving() const;
 
+    // Puts the visible wheel where the last frame showed it (steered, hanging at the suspension's length), also
+    // when nothing draws and the frames only remember it: a wreck tears it off from there.
+    void PlaceVisual();
+
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
 
 private:
+    bool shown_ = false;
+    float shownSteerAngle_ = 0;
+    float shownSuspensionHeight_ = 0;
+
     // The car's heading, flattened onto the road plane, against track forward (0 when the car points up or down).
     float HeadingCosine() const;
     // The visible wheel still hangs under this wheel (a wreck has not torn it off).

@@ -15,6 +15,7 @@ namespace cargame {
 // over and over, divided by `GraphScaleY`.
 class LightBehaviorAuto : public engine::Behaviour {
 public:
+    static constexpr bool kPresentationOnly = true;
     static void Reflect(engine::Fields<LightBehaviorAuto>& f);
 
     engine::AnimationCurve LightCurve = engine::AnimationCurve::Linear(0, 1, 1, 1);

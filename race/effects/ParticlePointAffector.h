@@ -14,6 +14,7 @@ namespace cargame {
 // stops there and lives `arrivedLife` seconds more (pickups collected into the car, coins into a counter).
 class ParticlePointAffector : public engine::Behaviour {
 public:
+    static constexpr bool kPresentationOnly = true;
     static void Reflect(engine::Fields<ParticlePointAffector>& f);
 
     engine::Ref<engine::Transform> pointTransform;

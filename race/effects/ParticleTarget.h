@@ -19,6 +19,7 @@ namespace cargame {
 // particle covers the fraction `speed` of what is left of its way.
 class ParticleTarget : public engine::Behaviour {
 public:
+    static constexpr bool kPresentationOnly = true;
     static void Reflect(engine::Fields<ParticleTarget>& f);
 
     static constexpr float kMoveDelay = 0.5f;

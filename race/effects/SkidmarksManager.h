@@ -21,6 +21,7 @@ namespace cargame {
 // mesh never grows. The object should sit at the world origin: its vertices are world positions.
 class SkidmarksManager : public engine::Behaviour {
 public:
+    static constexpr bool kPresentationOnly = true;
     static void Reflect(engine::Fields<SkidmarksManager>& f);
 
     static SkidmarksManager* Instance;

@@ -15,6 +15,7 @@ public:
     float y = 0;   // content
     float z = 0;   // content
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -104,6 +104,7 @@ TEST_F(ShowcaseScene, TheCarCastsABlobShadowDownwards) {
 }
 
 TEST_F(ShowcaseScene, TheExhaustSmokesAfterHalfASecond) {
+    world.ForcePresentation(true);  // smoke is simulated on a shown screen
     GameObject* exhaust = Find("Car/Exhaust");
     ASSERT_TRUE(exhaust);
     const ParticleSystem* particles = exhaust->GetComponent<ParticleSystem>();

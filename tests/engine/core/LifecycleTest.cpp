@@ -283,6 +283,45 @@ TEST(Hierarchy, ChangeStampsRiseForChildrenOfAMovedParent) {
     EXPECT_GT(child->transform().changeStamp(), before);
 }
 
+// A change stops at descendants nobody read since the last one; whichever of them is read later, and in whatever
+// order, still finds its place and a new stamp.
+TEST(Hierarchy, DescendantsReadLateOrInAnyOrderFollowEveryMoveAbove) {
+    struct Read {
+        const char* what;
+        bool childFirst;   // read the child before the grandchild after the moves
+        bool readBetween;  // the grandchild is read between the two moves
+    };
+    for (const Read r : {Read{"untouched", false, false}, Read{"child first", true, false},
+                         Read{"read between the moves", false, true}}) {
+        World world;
+        GameObject* root = GameObject::Create("R");
+        GameObject* child = GameObject::Create("C", root);
+        GameObject* grandchild = GameObject::Create("G", child);
+        child->transform().SetLocalPosition({0, 1, 0});
+        grandchild->transform().SetLocalPosition({0, 0, 1});
+        EXPECT_EQ(grandchild->transform().position(), Vector3(0, 1, 1)) << r.what;
+        const uint64_t stamp = grandchild->transform().changeStamp();
+
+        root->transform().SetPosition({5, 0, 0});
+        if (r.readBetween) {
+            EXPECT_EQ(grandchild->transform().position(), Vector3(5, 1, 1)) << r.what;
+        }
+        const uint64_t between = grandchild->transform().changeStamp();
+        root->transform().SetPosition({10, 0, 0});
+        child->transform().SetLocalRotation(math::Euler({0, 90, 0}));
+
+        if (r.childFirst) {
+            EXPECT_EQ(child->transform().position(), Vector3(10, 1, 0)) << r.what;
+        }
+        const Vector3 p = grandchild->transform().position();
+        EXPECT_NEAR(p.x, 11, 1e-5f) << r.what;
+        EXPECT_NEAR(p.y, 1, 1e-5f) << r.what;
+        EXPECT_NEAR(p.z, 0, 1e-5f) << r.what;
+        EXPECT_GT(between, stamp) << r.what;
+        EXPECT_GT(grandchild->transform().changeStamp(), between) << r.what;
+    }
+}
+
 TEST(Hierarchy, MovingUnderAnInactiveParentDisables) {
     std::vector<std::string> j;
     World world;
@@ -294,4 +333,49 @@ TEST(Hierarchy, MovingUnderAnInactiveParentDisables) {
     go->SetParent(inactive);
     EXPECT_EQ(j, (std::vector<std::string>{"a.OnDisable"}));
     EXPECT_FALSE(go->activeInHierarchy());
+}
+
+namespace {
+// Counts the frame hooks it gets; `Shown` declares that they write only what is drawn.
+template <bool Shown>
+class HookCounter : public Behaviour {
+public:
+    static constexpr bool kPresentationOnly = Shown;
+    int calls = 0;
+    void FixedUpdate() override { ++calls; }
+    void Update() override { ++calls; }
+    void LateUpdate() override { ++calls; }
+};
+}  // namespace
+
+TEST(Lifecycle, PresentationOnlyBehavioursRunOnlyWhileTheFramesAreShown) {
+    World world;
+    Time::SetFixedDeltaTime(1.0f / 60.0f);
+    GameObject* go = GameObject::Create("A");
+    auto* shown = go->AddComponent<HookCounter<true>>();
+    auto* rules = go->AddComponent<HookCounter<false>>();
+    EXPECT_TRUE(shown->presentationOnly());
+    EXPECT_FALSE(rules->presentationOnly());
+    struct Step {
+        const char* what;
+        void (*change)(World&);
+        bool shownRuns;
+    };
+    const Step steps[] = {
+        {"headless", [](World&) {}, false},
+        {"a renderer came", [](World& w) { w.AddDrawer(); }, true},
+        {"the renderer went", [](World& w) { w.RemoveDrawer(); }, false},
+        {"forced for a test", [](World& w) { w.ForcePresentation(true); }, true},
+        {"no longer forced", [](World& w) { w.ForcePresentation(false); }, false},
+    };
+    for (const Step& step : steps) {
+        step.change(world);
+        const int shownBefore = shown->calls;
+        const int rulesBefore = rules->calls;
+        world.Frame(kFrame);
+        // The first frame also starts them; every frame takes one fixed step, one Update and one LateUpdate.
+        EXPECT_EQ(shown->calls - shownBefore, step.shownRuns ? 3 : 0) << step.what;
+        EXPECT_EQ(rules->calls - rulesBefore, 3) << step.what;
+        EXPECT_TRUE(shown->started()) << step.what;
+    }
 }

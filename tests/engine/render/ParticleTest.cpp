@@ -33,6 +33,8 @@ protected:
     }
 
     World world;
+    // Particles are stepped only in a world whose frames are shown.
+    bool shown = (world.ForcePresentation(true), true);
 };
 
 TEST_F(ParticleTest, BurstsEmitTheirCountAtTheirTimes) {

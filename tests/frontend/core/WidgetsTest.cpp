@@ -225,6 +225,7 @@ TEST_F(WidgetsTest, TheRegistryRefusesASecondSpriteOfOneName) {
 }
 
 TEST_F(WidgetsTest, ANamePlateFollowsItsCarOnTheScreenAndGoesWithIt) {
+    engine::World::Current()->ForcePresentation(true);  // plates are placed on a shown screen
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag(engine::Camera::kMainCameraTag);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
@@ -260,6 +261,7 @@ TEST_F(WidgetsTest, ANamePlateFollowsItsCarOnTheScreenAndGoesWithIt) {
 // Cars strung out ahead in one line: the nearest car's plate stays at its car, the farther ones are smaller, stack
 // above it without covering it, and draw under it.
 TEST_F(WidgetsTest, PlatesOfCarsInALineStackByDistance) {
+    engine::World::Current()->ForcePresentation(true);  // plates are laid out on a shown screen
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag(engine::Camera::kMainCameraTag);
     auto* camera = cameraObject->AddComponent<engine::Camera>();

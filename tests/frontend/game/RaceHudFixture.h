@@ -32,6 +32,7 @@ protected:
 
     void SetUp() override {
         engine::Input::SetScreenSize(1136, 640);
+        world.ForcePresentation(true);  // the camera and the markers run as on a screen
         ASSERT_TRUE(cargame::testing::BootShippedGame(world, 3, kFrame));
         RaceOptions race;
         race.scene = "SCENE_1";

@@ -68,6 +68,7 @@ TEST_F(PopupSearchTest, TheSearchLastsTwoToFourSecondsThenCallsBackOnceAndCloses
 }
 
 TEST_F(PopupSearchTest, TheSpinnerTurnsWhileSearching) {
+    engine::World::Current()->ForcePresentation(true);  // the spinner turns on a shown screen
     const PopupSearch::Data data(nullptr);
     ui->ShowPopup(UIConst::POPUP_SEARCH, &data);
     const PopupSearch* popup = Popup();

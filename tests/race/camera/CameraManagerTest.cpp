@@ -41,6 +41,8 @@ protected:
     static constexpr float kEndFov = 80;
 
     void SetUp() override {
+        // Cameras move only in a world whose frames are shown.
+        rig.world.ForcePresentation(true);
         rig.gameplay->gameState = GameplayManager::GameState::Running;
         root = engine::GameObject::Create("RaceCamera");
         rig.world.BeginConstruction();
@@ -425,6 +427,7 @@ TEST_F(CameraManagerTest, TheCameraFollowsADrivingCarFromBehindAndAbove) {
 
 TEST(FollowCamera, KeepsHalfTheTargetsXAndAllOfItsHeightAndZ) {
     engine::World world;
+    world.ForcePresentation(true);
     engine::GameObject* targetGo = engine::GameObject::Create("Target");
     engine::GameObject* go = engine::GameObject::Create("Follow");
     world.BeginConstruction();

@@ -23,6 +23,7 @@ protected:
     std::vector<std::string> Race(bool withCamera, float* cameraZ = nullptr) {
         const cargame::testing::ShippedContent content("cargame-race-camera-");
         engine::World world;
+        world.ForcePresentation(true);  // the cameras run as in a window
         EXPECT_TRUE(cargame::testing::BootShippedGame(world, 7, RaceSession::kFrameTime));
         if (withCamera) {
             engine::GameObject* rig = engine::Instantiate("Cameras/RaceCamera");

@@ -26,6 +26,8 @@ protected:
     }
 
     engine::World world;
+    // The marks' mesh is built only in a world whose frames are shown.
+    bool shown = (world.ForcePresentation(true), true);
     SkidmarksManager* manager = nullptr;
 };
 

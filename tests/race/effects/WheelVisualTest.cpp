@@ -22,6 +22,8 @@ namespace {
 class WheelVisualTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The visible wheels move only in a world whose frames are shown.
+        rig.world.ForcePresentation(true);
         car = rig.AddCar();
         // The spinning part sits under the visual, as in the car templates.
         for (const auto& w : CarTestAccess(*car).wheels)

@@ -18,9 +18,11 @@ namespace {
 class RaceSessionTest : public ::testing::Test {
 protected:
     // Boots the game in a fresh player folder, lets `menuSeconds` of game time pass before the race, runs the race.
-    std::vector<std::string> Race(const RaceOptions& options, std::uint64_t seed, double menuSeconds = 0) {
+    std::vector<std::string> Race(const RaceOptions& options, std::uint64_t seed, double menuSeconds = 0,
+                                  bool presentation = false) {
         const cargame::testing::ShippedContent content("cargame-race-");
         engine::World world;
+        world.ForcePresentation(presentation);
         EXPECT_TRUE(cargame::testing::BootShippedGame(world, seed, RaceSession::kFrameTime));
         EXPECT_NE(MyGame::data, nullptr);
         for (double t = 0; t < menuSeconds; t += RaceSession::kFrameTime) world.Frame(RaceSession::kFrameTime);
@@ -55,6 +57,24 @@ TEST_F(RaceSessionTest, AnAutopilotRaceFinishesEveryCarAndRepeatsWithTheSameSeed
     EXPECT_EQ(locals, 1);
 
     EXPECT_EQ(Race(options, 11), first) << "a fresh player, the same seed: the same race";
+}
+
+// Particles, skid marks, spinning wheels and pickups, name plates and cameras only show the race: running them as a
+// window does, or leaving them out as a headless run does, gives the same race.
+TEST_F(RaceSessionTest, WhatOnlyShowsTheRaceChangesNothingInIt) {
+    struct Case {
+        std::uint64_t seed;
+        const char* scene;
+        bool autopilot;
+    };
+    for (const Case& c : {Case{1, "SCENE_1", true}, Case{4, "SCENE_2", false}, Case{9, "SCENE_3", true}}) {
+        RaceOptions options;
+        options.scene = c.scene;
+        if (c.autopilot) options.autopilot = AIType::Smart;
+        const std::vector<std::string> shown = Race(options, c.seed, 0, true);
+        ASSERT_EQ(results.size(), 4u) << c.scene;
+        EXPECT_EQ(Race(options, c.seed, 0, false), shown) << "seed " << c.seed << " on " << c.scene;
+    }
 }
 
 TEST_F(RaceSessionTest, RaceTimesCountFromTheStartSignalWhateverTimeWasSpentBefore) {
