@@ -30,6 +30,7 @@ namespace detail {
 struct BodyRecord;
 struct ColliderRecord;
 struct ContactState;
+struct QueryFilter;
 }  // namespace detail
 
 // The Bullet world behind the physics components of one World, created when the first of them wakes.
@@ -92,6 +93,9 @@ private:
     void AddObject(btCollisionObject& object, uint32_t group, uint32_t mask, bool isBody);
     void RemoveObject(btCollisionObject& object, bool isBody);
     detail::BodyRecord* FindOwner(const Collider& collider) const;
+
+    // Queries.
+    detail::QueryFilter MakeFilter(LayerMask mask, QueryTriggerInteraction triggers) const;
 
     // Step.
     void ApplyConstantForces();
