@@ -61,7 +61,21 @@ Component* GameObject::AddComponent(std::string_view typeName) {
     return naming.add ? naming.add(*this, typeName) : nullptr;
 }
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+namespace {
+// Objects change on the main thread only.
+uint64_t g_layerChanges = 0;
+}  // namespace
+
+uint64_t GameObject::layerChanges() {
+    return g_layerChanges;
+}
+
+void GameObject::SetLayer(int layer) {
+    layer = std::clamp(layer, 0, 31);
+    if (layer == layer_) return;
+    layer_ = layer;
+    ++g_layerChanges;
+}
 
 void GameObject::SetLayerRecursively(int layer) {
     SetLayer(layer);

@@ -32,6 +32,8 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
+    // Counts the layer changes of all objects, so that a system can tell that some object changed its layer.
+    static uint64_t layerChanges();
     // Sets the layer of this object and all its descendants.
     void SetLayerRecursively(int layer);
 

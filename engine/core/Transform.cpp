@@ -16,9 +16,22 @@ void Transform::MarkChanged() {
     Invalidate();
 }
 
+Transform::~Transform() {
+    for (TransformWatcher* watcher : watchers_) watcher->OnWatchedTransformGone();
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) {
+    watchers_.push_back(&watcher);
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+    watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), &watcher), watchers_.end());
+}
+
 void Transform::Invalidate() {
     dirty_ = true;
     OnTransformChanged();
+    for (TransformWatcher* watcher : watchers_) watcher->OnPlacementOutdated();
     GameObject* go = gameObject();
     if (!go) return;
     for (int i = 0; i < go->childCount(); ++i) {

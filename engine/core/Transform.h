@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -11,6 +12,19 @@ template <class T>
 class Fields;
 
 enum class Space { Self, World };
+
+// Hears when a transform's world placement goes out of date: a change of its own, or one above it that reaches
+// it. A change stops at a plain descendant whose placement nobody read since the last change, so a watcher that
+// wants to hear of every later move reads the placement after each call.
+class TransformWatcher {
+public:
+    virtual void OnPlacementOutdated() = 0;
+    // The transform is being destroyed; it will not call again.
+    virtual void OnWatchedTransformGone() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 // Placement of a game object relative to its parent. World values are derived and cached.
 class Transform : public Component {
@@ -72,6 +86,11 @@ public:
     // Marks this transform and its descendants changed (called on placement and hierarchy changes).
     void MarkChanged();
 
+    // Watchers are told in the order they were added.
+    void AddWatcher(TransformWatcher& watcher);
+    void RemoveWatcher(TransformWatcher& watcher);
+    ~Transform() override;
+
 protected:
     friend class GameObject;
     Vector3 localPosition_{0, 0, 0};
@@ -94,6 +113,7 @@ private:
     // ancestors up to date first, so a change stops at a child that nobody read since the last one.
     mutable bool dirty_ = true;
     uint64_t changeStamp_ = 0;  // of this transform's own changes; changeStamp() adds the ancestors'
+    std::vector<TransformWatcher*> watchers_;
 };
 
 }  // namespace engine

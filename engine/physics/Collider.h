@@ -50,7 +50,9 @@ private:
     virtual Vector3 shapeCenter() const { return {0, 0, 0}; }
     // Triangle meshes only collide as static geometry.
     virtual bool canMove() const { return true; }
-    // True when the shape's source data changed behind the collider's back.
+    // True when the shape's source data changed behind the collider's back; only asked of colliders that have
+    // such data.
+    virtual bool hasOutsideSource() const { return false; }
     virtual bool shapeOutdated() const { return false; }
 
     bool isTrigger_ = false;

@@ -19,6 +19,7 @@ public:
 private:
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, std::shared_ptr<void>& storage) const override;
     bool canMove() const override { return false; }
+    bool hasOutsideSource() const override { return true; }
     bool shapeOutdated() const override;
 
     std::shared_ptr<Mesh> mesh_;

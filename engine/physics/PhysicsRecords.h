@@ -13,6 +13,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
 
 namespace engine {
@@ -45,7 +46,17 @@ constexpr float kMinMass = 1e-6f;
 
 struct BodyRecord;
 
-struct ColliderRecord {
+struct ColliderRecord final : TransformWatcher {
+    ColliderRecord() = default;
+    ColliderRecord(const ColliderRecord&) = delete;
+    ColliderRecord& operator=(const ColliderRecord&) = delete;
+    ~ColliderRecord() {
+        if (watched) watched->RemoveWatcher(*this);
+    }
+    // Puts the record on its world's list of colliders to look at in the next sync.
+    void OnPlacementOutdated() override;
+    void OnWatchedTransformGone() override { watched = nullptr; }
+
     Collider* collider = nullptr;
     PhysicsWorld* world = nullptr;
     uint64_t id = 0;  // creation order; also names the collider's own collision object in contact pairs
@@ -72,6 +83,9 @@ struct ColliderRecord {
 
     int layer = 0;       // the object's layer at the last sync
     uint64_t stamp = 0;  // transform stamp at the last sync
+
+    Transform* watched = nullptr;  // the collider's transform, which tells the record of moves
+    bool listed = false;           // on the world's list for the next sync
 };
 
 struct BodyRecord {

@@ -153,6 +153,7 @@ void PhysicsWorld::Remove(Rigidbody& rigidbody) {
     // Its colliders stand on their own until the owners are resolved again.
     for (auto& [id, rec] : colliders_) {
         if (rec->owner != body) continue;
+        List(*rec);
         rec->owner = nullptr;
         rec->childIndex = -1;
         rec->ignored = false;
@@ -172,6 +173,10 @@ void PhysicsWorld::Add(Collider& collider) {
     rec->id = nextId_++;
     rec->layer = collider.gameObject()->layer();
     collider.record_ = rec.get();
+    rec->watched = &collider.transform();
+    rec->watched->AddWatcher(*rec);
+    List(*rec);
+    if (collider.hasOutsideSource()) outsideSources_.push_back(rec.get());
     colliders_.emplace(rec->id, std::move(rec));
     ownersDirty_ = structureDirty_ = true;
 }
@@ -181,6 +186,8 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (!rec) return;
     Detach(*rec);
     collider.record_ = nullptr;
+    if (rec->listed) EraseValue(listed_, rec);
+    EraseValue(outsideSources_, rec);
     colliders_.erase(rec->id);
     structureDirty_ = true;
 }
@@ -200,6 +207,7 @@ void PhysicsWorld::Remove(ConstantForce& force) {
 void PhysicsWorld::MarkChanged(Collider& collider) {
     if (!collider.record_) return;
     collider.record_->shapeDirty = true;
+    List(*collider.record_);
     ownersDirty_ = structureDirty_ = true;  // the trigger switch moves a collider out of or into a compound
 }
 
@@ -266,9 +274,23 @@ void PhysicsWorld::SyncTransforms() {
     ScanColliders();
     if (ownersDirty_) ResolveOwners();
     for (auto& [id, body] : bodies_) SyncBody(*body);
-    for (auto& [id, rec] : colliders_) {
-        if (!rec->owner) SyncStatic(*rec);
+    if (refilterAll_) {
+        for (auto& [id, rec] : colliders_) {
+            if (!rec->owner) SyncStatic(*rec);
+        }
+    } else {
+        // In creation order, as a walk over every collider would meet them.
+        SortById(listed_);
+        for (ColliderRecord* rec : listed_) {
+            if (!rec->owner) SyncStatic(*rec);
+        }
     }
+    for (ColliderRecord* rec : listed_) {
+        rec->listed = false;
+        // Reading the placement brings it up to date, so that the next move above the collider reaches it.
+        (void)rec->collider->transform().localToWorldMatrix();
+    }
+    listed_.clear();
     refilterAll_ = false;
     structureDirty_ = false;
     syncing_ = false;
@@ -286,20 +308,43 @@ void PhysicsWorld::CheckLayerMatrix() {
     if (changed) refilterAll_ = true;
 }
 
+void PhysicsWorld::List(ColliderRecord& rec) {
+    if (rec.listed) return;
+    rec.listed = true;
+    listed_.push_back(&rec);
+}
+
+void ColliderRecord::OnPlacementOutdated() {
+    world->List(*this);
+}
+
+// Finds what changed since the last sync: layers (only when some object changed its layer), shapes built from
+// outside data, and owners of the colliders that moved (a move in the hierarchy may put a collider under
+// another body).
 void PhysicsWorld::ScanColliders() {
-    for (auto& [id, rec] : colliders_) {
-        const GameObject& go = *rec->collider->gameObject();
-        if (go.layer() != rec->layer) {
-            rec->layer = go.layer();
+    if (GameObject::layerChanges() != seenLayerChanges_) {
+        seenLayerChanges_ = GameObject::layerChanges();
+        for (auto& [id, rec] : colliders_) {
+            const int layer = rec->collider->gameObject()->layer();
+            if (layer == rec->layer) continue;
+            rec->layer = layer;
             if (rec->owner) {
                 rec->owner->refilter = true;
                 if (rec->trigger) rec->refilter = true;
             } else {
                 rec->refilter = true;
             }
+            List(*rec);
         }
-        if (go.transform().changeStamp() != rec->stamp && FindOwner(*rec->collider) != rec->owner) ownersDirty_ = true;
-        if (rec->collider->shapeOutdated()) rec->shapeDirty = true;
+    }
+    for (ColliderRecord* rec : outsideSources_) {
+        if (!rec->collider->shapeOutdated()) continue;
+        rec->shapeDirty = true;
+        List(*rec);
+    }
+    for (ColliderRecord* rec : listed_) {
+        if (rec->collider->transform().changeStamp() != rec->stamp && FindOwner(*rec->collider) != rec->owner)
+            ownersDirty_ = true;
     }
 }
 
@@ -309,6 +354,7 @@ void PhysicsWorld::ResolveOwners() {
         BodyRecord* owner = FindOwner(*rec->collider);
         const bool trigger = rec->collider->isTrigger();
         if (owner == rec->owner && trigger == rec->trigger) continue;
+        List(*rec);
         Detach(*rec);
         rec->owner = owner;
         rec->trigger = trigger;

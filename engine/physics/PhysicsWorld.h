@@ -30,6 +30,7 @@ namespace detail {
 struct BodyRecord;
 struct ColliderRecord;
 struct ContactState;
+struct QueryFilter;
 }  // namespace detail
 
 // The Bullet world behind the physics components of one World, created when the first of them wakes.
@@ -74,7 +75,11 @@ public:
     }
 
 private:
+    friend struct detail::ColliderRecord;
+
     // Sync.
+    // Puts a collider on the list the next sync looks at: it moved, or its shape, layer or owner may differ.
+    void List(detail::ColliderRecord& rec);
     void CheckLayerMatrix();
     void ScanColliders();
     void ResolveOwners();
@@ -88,6 +93,9 @@ private:
     void AddObject(btCollisionObject& object, uint32_t group, uint32_t mask, bool isBody);
     void RemoveObject(btCollisionObject& object, bool isBody);
     detail::BodyRecord* FindOwner(const Collider& collider) const;
+
+    // Queries.
+    detail::QueryFilter MakeFilter(LayerMask mask, QueryTriggerInteraction triggers) const;
 
     // Step.
     void ApplyConstantForces();
@@ -113,6 +121,11 @@ private:
     std::map<uint64_t, std::unique_ptr<detail::BodyRecord>> bodies_;
     std::map<uint64_t, std::unique_ptr<detail::ColliderRecord>> colliders_;
     std::vector<ConstantForce*> constantForces_;
+    // Colliders that moved or changed since the last sync; every other one is as Bullet has it.
+    std::vector<detail::ColliderRecord*> listed_;
+    // Colliders whose shape comes from data that may change behind their back; asked each sync.
+    std::vector<detail::ColliderRecord*> outsideSources_;
+    uint64_t seenLayerChanges_ = ~uint64_t{0};
     std::array<uint32_t, Layers::kCount> layerMatrix_{};
 
     bool structureDirty_ = true;  // something was added, removed or reshaped since the last sync

@@ -12,6 +12,7 @@
 namespace engine {
 
 using detail::BodyRecord;
+using detail::QueryFilter;
 using detail::ColliderRecord;
 using detail::FromBullet;
 using detail::ToBullet;
@@ -23,13 +24,17 @@ namespace {
 constexpr float kLongestRay = 1e6f;
 constexpr float kClipRay = 1000;
 
+}  // namespace
+
+namespace detail {
 struct QueryFilter {
     LayerMask mask;
     bool triggers = false;
+    bool layersSynced = false;  // no object changed its layer since the last sync: the records hold every layer
 
     bool Accepts(const ColliderRecord& rec) const {
         if (rec.trigger && !triggers) return false;
-        return mask.Contains(rec.collider->gameObject()->layer());
+        return mask.Contains(layersSynced ? rec.layer : rec.collider->gameObject()->layer());
     }
     // Quick test per collision object, before any shape is looked at.
     bool AcceptsObject(const btCollisionObject* object) const {
@@ -46,6 +51,9 @@ struct QueryFilter {
         return rec && Accepts(*rec) ? rec : nullptr;
     }
 };
+}  // namespace detail
+
+namespace {
 
 struct RayHitRecord {
     ColliderRecord* collider = nullptr;
@@ -282,13 +290,17 @@ void Walk(btDbvtBroadphase& broadphase, RayProbe& probe) {
 
 }  // namespace
 
+QueryFilter PhysicsWorld::MakeFilter(LayerMask mask, QueryTriggerInteraction triggers) const {
+    return {mask, triggers == QueryTriggerInteraction::Collide, GameObject::layerChanges() == seenLayerChanges_};
+}
+
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                            LayerMask mask, QueryTriggerInteraction triggers) {
     SyncStructure();
     RaySegment ray;
     if (!MakeSegment(*broadphase_, origin, direction, maxDistance, ray)) return false;
     RayProbe probe(ray.from, ray.to);
-    probe.filter = {mask, triggers == QueryTriggerInteraction::Collide};
+    probe.filter = MakeFilter(mask, triggers);
     Walk(*broadphase_, probe);
     if (!probe.closest.collider) return false;
     const float distance = ray.start + probe.closest.fraction * (ray.end - ray.start);
@@ -301,9 +313,11 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, st
     SyncStructure();
     RaySegment ray;
     if (buffer.empty() || !MakeSegment(*broadphase_, origin, direction, maxDistance, ray)) return 0;
-    std::vector<RayHitRecord> hits;
+    // One list serves every call: a query never runs inside another.
+    static std::vector<RayHitRecord> hits;
+    hits.clear();
     RayProbe probe(ray.from, ray.to);
-    probe.filter = {mask, triggers == QueryTriggerInteraction::Collide};
+    probe.filter = MakeFilter(mask, triggers);
     probe.all = &hits;
     Walk(*broadphase_, probe);
     // Nearest first; ties in creation order, so that the answer does not depend on the broadphase's layout.
@@ -329,7 +343,7 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vecto
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
     std::vector<ColliderRecord*> found;
     OverlapCollector collector;
-    collector.filter = {mask, triggers == QueryTriggerInteraction::Collide};
+    collector.filter = MakeFilter(mask, triggers);
     collector.probe = &probe;
     collector.found = &found;
     dynamics_->contactTest(&probe, collector);

@@ -169,16 +169,16 @@ float AISmart::CompareLevelsAtOffset(float offsetOnZ, bool roadOnly) const {
     const engine::GameObject* own = car->gameObject();
 
     // The ray over the car's own lane starts above its roof: the car's own colliders are not ground.
+    const engine::LayerMask mask =
+        roadOnly ? engine::LayerMask::GetMask({"Road", "Ground"}) : engine::LayerMask::Everything();
     auto groundDistance = [&](float x, float& out) {
-        std::array<engine::RaycastHit, 16> hits{};
-        const engine::LayerMask mask =
-            roadOnly ? engine::LayerMask::GetMask({"Road", "Ground"}) : engine::LayerMask::Everything();
+        std::array<engine::RaycastHit, 16> hits;
         const int n =
             engine::Physics::RaycastAll({x, pos.y + kRayHeight, pos.z + offsetOnZ}, {0, -1, 0}, hits, INFINITY, mask);
         for (int i = 0; i < n; ++i) {
             const engine::Collider* col = hits[static_cast<size_t>(i)].collider;
             if (HitsOwnCar(col, own)) continue;
-            if (roadOnly && col && col->gameObject()->GetComponentInParent<Car>()) continue;
+            if (roadOnly && col && Car::IsPartOfACar(*col->gameObject())) continue;
             out = hits[static_cast<size_t>(i)].distance;
             return true;
         }
@@ -201,14 +201,14 @@ AISmart::LaneView AISmart::ReadLane(int lane, float range) const {
     using Kind = TriggerController::TriggerType;
     for (float dx : kObstacleRayOffsets) {
         const engine::Vector3 origin{gm->GetLaneXPos(lane == 1 ? 1 : 0) + dx, pos.y + kObstacleRayHeight, pos.z};
-        std::array<engine::RaycastHit, 16> hits{};
+        std::array<engine::RaycastHit, 16> hits;
         const int n = engine::Physics::RaycastAll(origin, {0, 0, 1}, hits, view.obstacle, mask,
                                                   engine::QueryTriggerInteraction::Collide);
         for (int i = 0; i < n; ++i) {
             const engine::RaycastHit& hit = hits[static_cast<size_t>(i)];
             if (!hit.collider || HitsOwnCar(hit.collider, own)) continue;
             const engine::GameObject* go = hit.collider->gameObject();
-            if (go->GetComponentInParent<Car>()) continue;
+            if (Car::IsPartOfACar(*go)) continue;
             bool obstacle = false;
             if (hit.collider->isTrigger()) {
                 const auto* trigger = go->GetComponentInParent<TriggerController>();

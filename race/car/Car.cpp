@@ -1,6 +1,8 @@
 #include "race/car/Car.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +20,33 @@
 #include "race/track/LevelManager.h"
 
 namespace cargame {
+
+namespace {
+// Every Car in existence; a race has a handful.
+std::vector<const Car*>& AllCars() {
+    static std::vector<const Car*> cars;
+    return cars;
+}
+}  // namespace
+
+Car::Car() {
+    AllCars().push_back(this);
+}
+
+Car::~Car() {
+    auto& cars = AllCars();
+    cars.erase(std::remove(cars.begin(), cars.end(), this), cars.end());
+}
+
+bool Car::IsPartOfACar(const engine::GameObject& object) {
+    const auto& cars = AllCars();
+    for (const engine::GameObject* g = &object; g; g = g->parent()) {
+        for (const Car* car : cars) {
+            if (car->gameObject() == g) return true;
+        }
+    }
+    return false;
+}
 
 void Car::Reflect(engine::Fields<Car>& f) {
     f("carID", &Car::carID)("Center", &Car::Center)("carData", &Car::carData)(

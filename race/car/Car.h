@@ -45,6 +45,11 @@ class Wheel;
 class Car : public engine::Behaviour {
 public:
     static void Reflect(engine::Fields<Car>& f);
+    Car();
+    ~Car() override;
+    // True when the object or one of its ancestors carries a Car: what GetComponentInParent<Car>() finds, without
+    // looking through every component on the way up.
+    static bool IsPartOfACar(const engine::GameObject& object);
 
     // The running boost: its level's data and the time it has left.
     class BoostInUse {

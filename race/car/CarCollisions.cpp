@@ -86,7 +86,7 @@ bool RoadBelow(const engine::Vector3& origin, engine::LayerMask mask, engine::Ra
                                               engine::QueryTriggerInteraction::Ignore);
     for (int i = 0; i < n; ++i) {
         const engine::RaycastHit& hit = hits[static_cast<std::size_t>(i)];
-        if (hit.collider && hit.collider->gameObject()->GetComponentInParent<Car>()) continue;
+        if (hit.collider && Car::IsPartOfACar(*hit.collider->gameObject())) continue;
         out = hit;
         return true;
     }

@@ -159,8 +159,8 @@ void Car::CancelLaneChangeOnObstacle(const engine::Collision& col) {
     if (ForcedLane < 0 || !GameplayManager::Instance || !col.collider || col.contacts.empty()) return;
     const engine::GameObject* other = col.collider->gameObject();
     if (!roadMask.Contains(other->layer())) return;
-    if (other->GetComponentInParent<Car>()) return;
-    if (col.gameObject && col.gameObject->GetComponentInParent<Car>()) return;
+    if (IsPartOfACar(*other)) return;
+    if (col.gameObject && IsPartOfACar(*col.gameObject)) return;
     const float x0 = GameplayManager::Instance->GetLaneXPos(0);
     const float x1 = GameplayManager::Instance->GetLaneXPos(1);
     const float x = col.contacts.front().point.x;

@@ -165,6 +165,69 @@ TEST_F(PhysicsQueries, TransformsMovedByCodeReachQueriesOnSync) {
     EXPECT_EQ(NameOf(hit.collider), "Box1");
 }
 
+// A static box under two plain parents, moved through any of the three levels, several times between syncs and
+// with nobody reading the placements in between: every sync must put the box where its transforms say.
+struct NestedMove {
+    const char* name;
+    std::vector<std::pair<int, float>> moves;  // level (0 = top parent, 2 = the box) and its new local x
+};
+
+class NestedStaticMoves : public PhysicsTest, public ::testing::WithParamInterface<NestedMove> {};
+
+TEST_P(NestedStaticMoves, ReachQueriesOnTheNextSync) {
+    GameObject* top = GameObject::Create("Top");
+    GameObject* mid = GameObject::Create("Mid", top);
+    GameObject* box = Box("Box", {0, 0, 0}, {1, 1, 1}, mid);
+    std::array<GameObject*, 3> levels{top, mid, box};
+    Physics::SyncTransforms();
+    float x[3] = {0, 0, 0};
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& [level, value] : GetParam().moves) {
+            x[level] = value + 10.0f * round;
+            levels[static_cast<size_t>(level)]->transform().SetLocalPosition({x[level], 0, 0});
+        }
+        Physics::SyncTransforms();
+        const float expected = x[0] + x[1] + x[2];
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({expected, 10, 0}, {0, -1, 0}, hit)) << "round " << round;
+        EXPECT_EQ(hit.collider->gameObject(), box);
+        EXPECT_FALSE(Physics::Raycast({expected - 1.5f, 10, 0}, {0, -1, 0}, hit)) << "round " << round;
+        EXPECT_FALSE(Physics::Raycast({expected + 1.5f, 10, 0}, {0, -1, 0}, hit)) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, NestedStaticMoves,
+                         ::testing::Values(NestedMove{"Top", {{0, 3}}}, NestedMove{"Middle", {{1, 4}}},
+                                           NestedMove{"Box", {{2, 5}}},
+                                           NestedMove{"MiddleThenTop", {{1, 2}, {0, 3}}},
+                                           NestedMove{"BoxThenTopTwice", {{2, 1}, {0, 3}, {0, 6}}},
+                                           NestedMove{"TopThenMiddleThenBox", {{0, 3}, {1, -2}, {2, 4}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Moving a parent of a static collider out from under a body and back: the collider follows its owner.
+TEST_F(PhysicsQueries, ColliderMovedUnderABodyBelongsToItFromTheNextSync) {
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* mid = GameObject::Create("Mid", holder);
+    Box("Box", {0, 0, 0}, {1, 1, 1}, mid);
+    GameObject* car = GameObject::Create("Car");
+    car->transform().SetPosition({0, 0, 30});
+    FloatingBody(car, 1);
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+
+    mid->SetParent(car, false);
+    Step();
+    ASSERT_TRUE(Physics::Raycast({0, 10, 30}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, car->GetComponent<Rigidbody>());
+
+    mid->SetParent(holder, false);
+    Step();
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
 TEST_F(PhysicsQueries, OverlapSphereFindsCollidersOnTheMask) {
     std::vector<Collider*> found = Physics::OverlapSphere({3.5f, 0, 0}, 1.1f);
     ASSERT_EQ(found.size(), 2u);

@@ -24,6 +24,23 @@ CarRig::CarOptions Unsettled() {
     return o;
 }
 
+// The quick test of "belongs to a car" that the lane and road reads use answers as a search up the hierarchy does.
+TEST(CarLanes, APartOfACarIsWhatASearchUpTheHierarchyFinds) {
+    CarRig rig;
+    Car* car = rig.AddCar(Unsettled());
+    Car* gone = rig.AddCar(Unsettled());
+    engine::GameObject* deep = engine::GameObject::Create("Deep", engine::GameObject::Create("Mid", car->gameObject()));
+    engine::GameObject* apart = engine::GameObject::Create("Apart");
+    engine::GameObject* underGone = engine::GameObject::Create("UnderGone", gone->gameObject());
+    engine::DestroyImmediate(gone);
+    const std::pair<const engine::GameObject*, bool> cases[] = {
+        {car->gameObject(), true}, {deep, true}, {deep->parent(), true}, {apart, false}, {underGone, false}};
+    for (const auto& [object, expected] : cases) {
+        EXPECT_EQ(Car::IsPartOfACar(*object), expected) << object->name();
+        EXPECT_EQ(object->GetComponentInParent<Car>() != nullptr, expected) << object->name();
+    }
+}
+
 TEST(CarLanes, TheCurrentLaneIsTheNearestOneAndTheMidlineCountsAsLaneOne) {
     CarRig rig;
     Car* car = rig.AddCar(Unsettled());
