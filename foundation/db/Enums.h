@@ -465,11 +465,13 @@ enum class NetType : std::int32_t { CARGAME_NET_TYPES(ENGINE_ENUMERATOR) };
     X(CALLOUT_TAKEDOWN, 247)              \
     X(CALLOUT_SLIPSTREAM, 248)            \
     X(CALLOUT_WRECKED, 249)               \
-    X(HUD_YOU, 250)
+    X(HUD_YOU, 250)                       \
+    X(RENDER_SCALE, 251)                  \
+    X(RENDER_SCALE_AUTO, 252)
 enum class STR : std::int32_t { CARGAME_STR_KEYS(ENGINE_ENUMERATOR) };
 
 // Number of string keys; the string table has one entry per key.
-inline constexpr int kStrCount = 251;
+inline constexpr int kStrCount = 253;
 
 }  // namespace cargame
 
