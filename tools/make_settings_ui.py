@@ -144,8 +144,10 @@ def pair(name, index, caption, first, second):
     return row(name, index, caption, [choice(first[0], x0, first[1]), choice(second[0], x0 + 220, second[1])])
 
 
-def choices(name, index, caption, answers, width=99, gap=8):
-    """A row of several answers side by side; the screen colours the chosen one."""
+def choices(name, index, caption, answers, width=90, gap=6):
+    """A row of several answers side by side; the screen colours the chosen one. They sit close enough (the step
+    from one to the next under the keys' reach to the row above, see FocusNavigator::FindNeighbour) that the
+    arrows and the pad go along the row."""
     x0 = CONTROL_X - 30
     return row(name, index, caption, [choice(button, x0 + i * (width + gap), answer, width)
                                       for i, (button, answer) in enumerate(answers)])

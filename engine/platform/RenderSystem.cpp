@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FramePasses.h"
@@ -55,8 +56,10 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::OnRender() {
+    // While scaled time stands still (a pause) the picture holds still too: the scale is left where it is.
     const auto now = std::chrono::steady_clock::now();
-    if (lastFrame_) governor_.AddFrame(std::chrono::duration<double, std::milli>(now - *lastFrame_).count());
+    if (lastFrame_ && Time::timeScale() > 0)
+        governor_.AddFrame(std::chrono::duration<double, std::milli>(now - *lastFrame_).count());
     lastFrame_ = now;
 
     const int width = Screen::width();

@@ -16,7 +16,9 @@
 #include "engine/os/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderScale.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/boot/MyGame.h"
 #include "foundation/db/GameDB.h"
@@ -186,6 +188,34 @@ TEST_F(PopupSettingsTest, The3DResolutionIsTheGamesChoiceUntilThePlayerFixesOne)
         for (const char* other : {"Button_Auto", "Button_100", "Button_75", "Button_50"})
             EXPECT_EQ(chosen(other), std::string(other) == c.button) << other;
     }
+}
+
+TEST_F(PopupSettingsTest, The3DResolutionAnswersTheKeyboardAndThePad) {
+    OpenSettings();
+    engine::FocusNavigator* navigator = engine::FocusNavigator::Find();
+    ASSERT_NE(navigator, nullptr);
+    const auto focusedName = [&] {
+        const engine::Selectable* focused = navigator->focused();
+        return focused ? focused->gameObject()->name() : std::string("<nothing>");
+    };
+    // From the boost key above, down reaches the row; the arrows and the pad move along it.
+    GameObject* boostKey = Find(std::string(kRows) + "KeyBoost/Button_Key");
+    ASSERT_NE(boostKey, nullptr);
+    navigator->Focus(boostKey->GetComponent<engine::Selectable>());
+    Press(KeyCode::DownArrow);
+    EXPECT_EQ(focusedName().rfind("Button_", 0), 0u) << focusedName();
+    EXPECT_NE(Find(std::string(kRows) + "RenderScale/" + focusedName()), nullptr) << focusedName();
+
+    navigator->Focus(Find(std::string(kRows) + "RenderScale/Button_Auto")->GetComponent<engine::Selectable>());
+    Press(KeyCode::RightArrow);
+    EXPECT_EQ(focusedName(), "Button_100");
+    Press(KeyCode::Return);
+    EXPECT_EQ(MyGame::settings->renderScale(), 1.0f);
+    Press(KeyCode::DPadRight);
+    EXPECT_EQ(focusedName(), "Button_75");
+    Press(KeyCode::GamepadA);
+    EXPECT_EQ(MyGame::settings->renderScale(), 0.75f);
+    EXPECT_EQ(engine::RenderScale::fixed(), 0.75f);
 }
 
 TEST_F(PopupSettingsTest, AnotherLanguageRewritesEveryTextAtOnceEvenOnPagesSetUpBefore) {
