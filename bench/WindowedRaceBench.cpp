@@ -80,11 +80,6 @@ void BM_WindowedRace(benchmark::State& state) {
     const std::filesystem::path data = cargame::testing::MakeUniqueFolder("cargame-windowed-race-bench-");
     engine::DataDir::SetOverride(data);
 
-    if (scalePercent > 0) {
-        engine::RenderScale::SetFixed(static_cast<float>(scalePercent) / 100.0f);
-    } else {
-        engine::RenderScale::SetFixed(std::nullopt);
-    }
     const char* shots = std::getenv("CARGAME_BENCH_SHOTS");
     const std::filesystem::path shot =
         shots && *shots && !paced ? std::filesystem::path(shots) / ("windowed-race-" + std::to_string(width) + "x" +
@@ -120,6 +115,8 @@ void BM_WindowedRace(benchmark::State& state) {
                 drawingMs.push_back(p.drawing);
             };
             for (auto _ : state) {
+                // After the start-up, which applies the player's setting (none: the game's choice).
+                if (scalePercent > 0) engine::RenderScale::SetFixed(static_cast<float>(scalePercent) / 100.0f);
                 cargame::RaceScreens::PresentNextRace();
                 cargame::RaceOptions race;
                 race.scene = "SCENE_1";
@@ -191,6 +188,7 @@ BENCHMARK(BM_WindowedRace)
     ->Args({1136, 640, 0, 0})
     ->Args({1920, 1080, 0, 100})
     ->Args({1920, 1080, 0, 0})
+    ->Args({1920, 1080, 0, 50})
     ->Args({1136, 640, 1, 0})
     ->Args({1920, 1080, 1, 0})
     ->Unit(benchmark::kMillisecond)
