@@ -21,6 +21,8 @@
 #include "engine/platform/RenderSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderScale.h"
+#include "engine/script/Script.h"
+#include "engine/script/ScriptRunner.h"
 #include "foundation/boot/MyGame.h"
 #include "frontend/game/RaceScreens.h"
 #include "race/session/LocalDriver.h"
@@ -107,6 +109,11 @@ void BM_WindowedRace(benchmark::State& state) {
             state.SkipWithError(("cannot start the game: " + error).c_str());
         } else {
             world.Frame(kFrame);
+            // A session under a script, as the windowed tests run: the race does not pause when the virtual
+            // display moves the focus away from the window.
+            if (std::optional<engine::Script> hold =
+                    engine::ParseScript("wait 3600\n", "bench", engine::ScriptCommands::Standard(), error))
+                world.GetSystem<engine::ScriptRunner>().Start(std::move(*hold));
             const auto record = [&](double ms) {
                 const engine::World::FrameProfile& p = world.lastFrameProfile();
                 frameMs.push_back(ms);

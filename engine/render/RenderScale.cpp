@@ -24,7 +24,18 @@ void RenderScaleGovernor::AddFrame(double milliseconds) {
     const double median = *middle;
     window_.clear();
     const int last = static_cast<int>(RenderScale::kSteps.size()) - 1;
-    if (median > budgetMs_ * kDownAbove && step_ < last) {
+    if (medianBeforeStep_ > 0) {
+        const bool paid = median <= medianBeforeStep_ * kMustGain;
+        medianBeforeStep_ = 0;
+        if (!paid) {
+            --step_;
+            hold_ = kHoldWindows;
+            return;
+        }
+    }
+    if (hold_ > 0) --hold_;
+    if (median > budgetMs_ * kDownAbove && step_ < last && hold_ == 0) {
+        medianBeforeStep_ = median;
         ++step_;
     } else if (median < budgetMs_ * kUpBelow && step_ > 0) {
         --step_;
@@ -34,6 +45,8 @@ void RenderScaleGovernor::AddFrame(double milliseconds) {
 void RenderScaleGovernor::Reset() {
     step_ = 0;
     window_.clear();
+    medianBeforeStep_ = 0;
+    hold_ = 0;
 }
 
 }  // namespace engine

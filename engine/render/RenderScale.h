@@ -27,11 +27,17 @@ public:
 // stall, a scene load or a garbage-heavy frame moves nothing) and steps down one scale while the median is over
 // the budget, and up one while it is well under it (far enough that the larger scale still fits, so it does not
 // swing back and forth). A frame paced by vsync takes the budget itself and stays where it is.
+//
+// A step down has to pay: when the next window is not at least a tenth faster, the frames are not long for their
+// pixels (a machine busy with other work, where the extra pass of a scaled scene only adds a wait), so the step
+// is taken back and no step down is tried for kHoldWindows windows.
 class RenderScaleGovernor {
 public:
     static constexpr int kWindow = 30;  // frames per decision, half a second at 60 frames per second
     static constexpr double kDownAbove = 1.02;  // of the budget
     static constexpr double kUpBelow = 0.6;
+    static constexpr double kMustGain = 0.9;  // of the median before a step down
+    static constexpr int kHoldWindows = 20;   // ten seconds
 
     explicit RenderScaleGovernor(double budgetMs = 1000.0 / 60.0) : budgetMs_(budgetMs) {}
 
@@ -44,6 +50,8 @@ private:
     double budgetMs_;
     int step_ = 0;
     std::vector<double> window_;
+    double medianBeforeStep_ = 0;  // while a step down waits to show what it paid; 0 otherwise
+    int hold_ = 0;                 // windows left before a step down may be tried again
 };
 
 }  // namespace engine

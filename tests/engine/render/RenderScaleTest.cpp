@@ -26,10 +26,12 @@ TEST(RenderScaleGovernor, StepsDownWhileFramesRunLongAndBackUpWhenTheyAreWellIns
         {"a frame on time keeps the full size", {16.0, 16.0, 16.0}, 1.0f},
         {"vsync paces the frames at the budget", {kBudget, kBudget, kBudget, kBudget}, 1.0f},
         {"one long window steps down once", {30.0}, 0.85f},
-        {"long frames step down to the smallest and no further", {40, 40, 40, 40, 40, 40, 40}, 0.5f},
+        {"long frames step down to the smallest and no further", {40, 34, 29, 25, 21, 20}, 0.5f},
         {"frames that fit after stepping down stay there", {30.0, 14.0, 14.0, 14.0}, 0.85f},
-        {"frames well inside step back up", {30.0, 30.0, 8.0}, 0.85f},
-        {"and on up to the full size", {30.0, 30.0, 8.0, 8.0, 8.0}, 1.0f},
+        {"frames well inside step back up", {30.0, 25.0, 8.0}, 0.85f},
+        {"and on up to the full size", {30.0, 25.0, 8.0, 8.0, 8.0}, 1.0f},
+        {"a step down that does not pay is taken back", {30.0, 29.0}, 1.0f},
+        {"and one that pays a little but not a tenth", {30.0, 28.0}, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -37,6 +39,19 @@ TEST(RenderScaleGovernor, StepsDownWhileFramesRunLongAndBackUpWhenTheyAreWellIns
         for (double ms : c.windows) Feed(governor, ms);
         EXPECT_FLOAT_EQ(governor.scale(), c.scale);
     }
+}
+
+TEST(RenderScaleGovernor, AfterAStepThatDidNotPayItWaitsBeforeTryingAgain) {
+    RenderScaleGovernor governor(kBudget);
+    Feed(governor, 30.0);
+    Feed(governor, 30.0);
+    ASSERT_FLOAT_EQ(governor.scale(), 1.0f) << "taken back";
+    Feed(governor, 30.0, RenderScaleGovernor::kHoldWindows - 1);
+    EXPECT_FLOAT_EQ(governor.scale(), 1.0f) << "held";
+    Feed(governor, 30.0);
+    EXPECT_FLOAT_EQ(governor.scale(), 0.85f) << "tried again";
+    Feed(governor, 20.0);
+    EXPECT_FLOAT_EQ(governor.scale(), 0.7f) << "it paid this time, and frames are still long";
 }
 
 TEST(RenderScaleGovernor, TheMedianDecidesSoStallsAndLoadsMoveNothing) {
