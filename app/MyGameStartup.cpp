@@ -18,6 +18,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/os/DataDir.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderScale.h"
 #include "foundation/boot/GameConstData.h"
 #include "foundation/boot/GameDebug.h"
 #include "foundation/boot/MySceneManager.h"
@@ -178,14 +179,16 @@ void WireNotifications() {
     LocalNotificationManager::SetChestTimers(std::move(timers));
 }
 
-// The player's settings reach the sound, the window and the texts: the volumes at start (the language was chosen
-// with the database and the window opened in its mode), then each setting when it is changed.
+// The player's settings reach the sound, the window, the renderer and the texts: the volumes and the render scale
+// at start (the language was chosen with the database and the window opened in its mode), then each setting when
+// it is changed.
 void ApplySettingsFromNowOn(GameSettings& settings) {
     const auto applyVolumes = [&settings] {
         if (SoundManager* sound = MyGame::soundManager)
             sound->SetVolumes(settings.musicVolume(), settings.effectsVolume());
     };
     applyVolumes();
+    engine::RenderScale::SetFixed(settings.renderScale());
     settings.onChanged.Add([&settings, applyVolumes](SettingsTopic topic) {
         switch (topic) {
             case SettingsTopic::Volumes:
@@ -196,6 +199,9 @@ void ApplySettingsFromNowOn(GameSettings& settings) {
                 break;
             case SettingsTopic::Language:
                 if (MyGame::GameDB) StrData::SelectLanguage(*MyGame::GameDB, settings.language());
+                break;
+            case SettingsTopic::RenderScale:
+                engine::RenderScale::SetFixed(settings.renderScale());
                 break;
             case SettingsTopic::ShowFps:
             case SettingsTopic::Keys:

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the pause, settings and question popups and the frame-rate counter, on the 1136 x 640 reference canvas:
 assets/UI/Popups/Popup_Pause.json (over a frozen race: resume, settings, leave), Popup_Settings.json (volumes,
-window, language, frame rate, keys, quit), Popup_Confirm.json (a question with two answers, shared by every screen
+window, language, frame rate, keys, 3D resolution, quit), Popup_Confirm.json (a question with two answers, shared by every screen
 that asks one) and assets/UI/Items/Item_Fps.json (the frame-rate counter in the lower left corner).
 
 Every popup has its close button named "Button_Close" (on the question, the answer that keeps things as they are),
@@ -93,7 +93,7 @@ def confirm():
 # ---- settings ------------------------------------------------------------------------------------------------------
 
 ROW_TOP = -92
-ROW_STEP = 58
+ROW_STEP = 54
 CONTROL_X = 330  # from the card's left edge
 
 
@@ -144,6 +144,15 @@ def pair(name, index, caption, first, second):
     return row(name, index, caption, [choice(first[0], x0, first[1]), choice(second[0], x0 + 220, second[1])])
 
 
+def choices(name, index, caption, answers, width=90, gap=6):
+    """A row of several answers side by side; the screen colours the chosen one. They sit close enough (the step
+    from one to the next under the keys' reach to the row above, see FocusNavigator::FindNeighbour) that the
+    arrows and the pad go along the row."""
+    x0 = CONTROL_X - 30
+    return row(name, index, caption, [choice(button, x0 + i * (width + gap), answer, width)
+                                      for i, (button, answer) in enumerate(answers)])
+
+
 def key_row(name, index, caption):
     x0 = CONTROL_X - 30
     return row(name, index, caption, [choice("Button_Key", x0, "Space", width=420)])
@@ -158,14 +167,16 @@ def settings():
         pair("Fps", 4, "Frame rate", ("Button_Off", "Off"), ("Button_On", "On")),
         key_row("KeySwitch", 5, "Lane / trick key"),
         key_row("KeyBoost", 6, "Boost key"),
-        # The 3D render scale joins here, as row 7, with the speed settings (GameSettings::kRenderScaleKey).
+        # The 3D scene's render scale (GameSettings::kRenderScaleKey): the game's choice, or a fixed one.
+        choices("RenderScale", 7, "3D resolution", [("Button_Auto", "Auto"), ("Button_100", "100%"),
+                                                    ("Button_75", "75%"), ("Button_50", "50%")]),
     ])
     bottom = node("Buttons", FULL, None, [
         wide_button("Button_ResetKeys", at([0, 0], [0, 0], [30, 26], [300, 60]), "#8a94ad", "Default keys",
                     text_size=24),
         wide_button("Button_Quit", at([1, 0], [1, 0], [-30, 26], [260, 60]), RED, "Quit game", text_size=24),
     ])
-    return page("Popup_Settings", [mask(), card([840, 600], BLUE, [
+    return page("Popup_Settings", [mask(), card([840, 620], BLUE, [
         title("Settings"),
         close_button(),
         rows,

@@ -1,7 +1,6 @@
 #include "engine/assets/ProjectSettings.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -97,15 +96,7 @@ ProjectSettings ProjectSettings::Parse(const Json& content, const std::string& f
 }
 
 ProjectSettings ProjectSettings::ReadFile(const std::filesystem::path& path, const std::string& file) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(file + ": cannot be read");
-    Json content;
-    try {
-        content = Json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::exception& e) {
-        throw ContentError(file + ": not valid JSON: " + e.what());
-    }
-    return Parse(content, file);
+    return Parse(ReadContentJson(path, file), file);
 }
 
 void ProjectSettings::Apply(World& world) const {

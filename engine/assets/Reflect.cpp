@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/assets/FieldReading.h"
+#include "engine/os/Files.h"
 
 namespace engine {
 
@@ -135,6 +136,16 @@ Json FieldCodec<LayerMask>::Write(const LayerMask& m, WriteContext&) {
         names.push_back(name);
     }
     return names;
+}
+
+Json ReadContentJson(const std::filesystem::path& file, const std::string& name) {
+    const std::optional<std::string> text = ReadFile(file);
+    if (!text) throw ContentError(name + ": cannot be read");
+    try {
+        return Json::parse(*text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const Json::exception& e) {
+        throw ContentError(name + ": not valid JSON: " + e.what());
+    }
 }
 
 }  // namespace engine

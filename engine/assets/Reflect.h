@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -31,6 +32,10 @@ class ContentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The JSON of a content file (comments allowed), read whole and then parsed: parsing from memory is several times
+// faster than from a stream. Throws ContentError "<name>: cannot be read" or "<name>: not valid JSON: ...".
+Json ReadContentJson(const std::filesystem::path& file, const std::string& name);
 
 // What a field reader needs besides the value: where it is (for errors) and how to find objects.
 struct ReadContext {

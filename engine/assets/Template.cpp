@@ -1,7 +1,6 @@
 #include "engine/assets/Template.h"
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
 #include <typeinfo>
 #include <unordered_map>
@@ -490,15 +489,7 @@ private:
 namespace {
 
 std::shared_ptr<Template> ReadTemplateFile(const std::filesystem::path& file, std::string_view path) {
-    const std::string name = std::string(path) + ".json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(name + ": cannot be read");
-    Json content;
-    try {
-        content = Json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::exception& e) {
-        throw ContentError(name + ": not valid JSON: " + e.what());
-    }
+    const Json content = ReadContentJson(file, std::string(path) + ".json");
     return Template::FromJson(content, std::string(path));
 }
 

@@ -1,6 +1,5 @@
 #include "engine/audio/SdlMixerAudioBackend.h"
 
-#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -9,6 +8,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/os/SdlLibrary.h"
+#include "engine/os/SharedLibrary.h"
 
 #if defined(SDL_MIXER_VERSION_ATLEAST)
 #if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
@@ -19,6 +20,34 @@
 namespace engine {
 
 namespace {
+
+// The SDL_mixer functions the back end calls, bound from the library when the device is first opened, so that
+// a program that never plays a sound never loads the mixer and the decoders behind it.
+#if defined(CARGAME_HAS_MIX_MASTER_VOLUME)
+#define CARGAME_MIX_MASTER_VOLUME(X) X(MasterVolume)
+#else
+#define CARGAME_MIX_MASTER_VOLUME(X)
+#endif
+#define CARGAME_MIX_FUNCTIONS(X)                                                                                  \
+    X(Init) X(Quit) X(OpenAudioDevice) X(CloseAudio) X(AllocateChannels) X(QuickLoad_RAW) X(FreeChunk)            \
+    X(LoadWAV_RW) X(HaltChannel) X(Pause) X(Resume) X(Paused) X(Playing) X(Volume) X(PlayChannelTimed)            \
+    X(SetPanning) CARGAME_MIX_MASTER_VOLUME(X)
+
+struct MixerLibrary {
+#define CARGAME_MIX_MEMBER(name) decltype(&::Mix_##name) name = nullptr;
+    CARGAME_MIX_FUNCTIONS(CARGAME_MIX_MEMBER)
+#undef CARGAME_MIX_MEMBER
+};
+
+// Null (with `error`) when SDL or SDL_mixer cannot be loaded.
+const MixerLibrary* LoadMixer(std::string* error) {
+    if (!SdlLibrary::Load(error)) return nullptr;
+    return LoadSharedLibrary<MixerLibrary>(
+        "libSDL2_mixer-2.0.so.0", CARGAME_SHARED_LIBRARY_BINDER(MixerLibrary, "Mix_", CARGAME_MIX_FUNCTIONS), error);
+}
+
+// Only called once the device is open, so the library is loaded.
+const MixerLibrary& Mix() { return *LoadMixer(nullptr); }
 
 constexpr int kFrameBytes = SdlMixerAudioBackend::kOutputChannels * static_cast<int>(sizeof(int16_t));
 constexpr int kMaxMixerChannels = 256;
@@ -46,14 +75,14 @@ struct SdlMixerAudioBackend::Chunk {
     Chunk& operator=(const Chunk&) = delete;
     // Mix_FreeChunk first halts any channel still reading the samples.
     ~Chunk() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) Mix().FreeChunk(chunk);
     }
 
     static std::unique_ptr<Chunk> FromSamples(std::vector<int16_t> samples) {
         if (samples.empty()) return nullptr;
         auto c = std::make_unique<Chunk>();
         c->pcm = std::move(samples);
-        c->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->pcm.data()),
+        c->chunk = Mix().QuickLoad_RAW(reinterpret_cast<Uint8*>(c->pcm.data()),
                                      static_cast<Uint32>(c->pcm.size() * sizeof(int16_t)));
         return c->chunk ? std::move(c) : nullptr;
     }
@@ -73,12 +102,12 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() = default;
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    Mix().HaltChannel(-1);
     voices_.clear();
     cache_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Mix().CloseAudio();
+    Mix().Quit();
+    Sdl().QuitSubSystem(SDL_INIT_AUDIO);
     deviceInUse = false;
 }
 
@@ -88,20 +117,25 @@ bool SdlMixerAudioBackend::Open() {
         Log::Info("sound device already in use by another mixer back end");
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("no sound device: ") + SDL_GetError());
+    std::string loadError;
+    if (!LoadMixer(&loadError)) {
+        Log::Info("no sound device: " + loadError);
+        return false;
+    }
+    if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Info(std::string("no sound device: ") + Sdl().GetError());
         return false;
     }
     // Ogg Vorbis decoding is optional: without it only WAV clips sound.
-    Mix_Init(MIX_INIT_OGG);
+    Mix().Init(MIX_INIT_OGG);
     // No format changes allowed: the resampler relies on 16-bit stereo at 44.1 kHz; SDL converts for the device.
-    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kOutputChannels, 1024, nullptr, 0) != 0) {
-        Log::Info(std::string("no sound device: ") + Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (Mix().OpenAudioDevice(kFrequency, AUDIO_S16SYS, kOutputChannels, 1024, nullptr, 0) != 0) {
+        Log::Info(std::string("no sound device: ") + Sdl().GetError());
+        Mix().Quit();
+        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kMixerChannels);
+    Mix().AllocateChannels(kMixerChannels);
     channelOwner_.assign(kMixerChannels, 0);
     open_ = true;
     deviceInUse = true;
@@ -127,7 +161,7 @@ void SdlMixerAudioBackend::Stop(VoiceId id) {
     if (it == voices_.end()) return;
     Voice& v = *it->second;
     if (Owns(id, v)) {
-        Mix_HaltChannel(v.channel);
+        Mix().HaltChannel(v.channel);
         channelOwner_[static_cast<size_t>(v.channel)] = 0;
     }
     voices_.erase(it);
@@ -139,7 +173,7 @@ void SdlMixerAudioBackend::Pause(VoiceId id) {
     Voice& v = *it->second;
     Rebase(v);
     v.paused = true;
-    if (Owns(id, v)) Mix_Pause(v.channel);
+    if (Owns(id, v)) Mix().Pause(v.channel);
 }
 
 void SdlMixerAudioBackend::Resume(VoiceId id) {
@@ -148,7 +182,7 @@ void SdlMixerAudioBackend::Resume(VoiceId id) {
     Voice& v = *it->second;
     v.paused = false;
     v.anchor = Clock::now();
-    if (Owns(id, v)) Mix_Resume(v.channel);
+    if (Owns(id, v)) Mix().Resume(v.channel);
 }
 
 void SdlMixerAudioBackend::SetVolume(VoiceId id, float volume) {
@@ -156,7 +190,7 @@ void SdlMixerAudioBackend::SetVolume(VoiceId id, float volume) {
     if (it == voices_.end()) return;
     Voice& v = *it->second;
     v.settings.volume = volume;
-    if (Owns(id, v)) Mix_Volume(v.channel, ChannelVolume(volume));
+    if (Owns(id, v)) Mix().Volume(v.channel, ChannelVolume(volume));
 }
 
 void SdlMixerAudioBackend::SetPitch(VoiceId id, float pitch) {
@@ -169,12 +203,12 @@ void SdlMixerAudioBackend::SetPitch(VoiceId id, float pitch) {
     if (sameChunk || v.file.empty()) return;
     // A different copy of the clip: carry on in it from where the voice is now.
     if (Owns(id, v)) {
-        Mix_HaltChannel(v.channel);
+        Mix().HaltChannel(v.channel);
         channelOwner_[static_cast<size_t>(v.channel)] = 0;
     }
     v.channel = -1;
     v.own.reset();
-    if (StartChannel(id, v) && v.paused && v.channel >= 0) Mix_Pause(v.channel);
+    if (StartChannel(id, v) && v.paused && v.channel >= 0) Mix().Pause(v.channel);
 }
 
 void SdlMixerAudioBackend::SetPan(VoiceId id, float pan) {
@@ -189,10 +223,10 @@ void SdlMixerAudioBackend::SetMasterVolume(float volume) {
     masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
     if (!open_) return;
 #ifdef CARGAME_HAS_MIX_MASTER_VOLUME
-    Mix_MasterVolume(static_cast<int>(std::lround(masterVolume_ * MIX_MAX_VOLUME)));
+    Mix().MasterVolume(static_cast<int>(std::lround(masterVolume_ * MIX_MAX_VOLUME)));
 #else
     for (const auto& [id, v] : voices_)
-        if (Owns(id, *v)) Mix_Volume(v->channel, ChannelVolume(v->settings.volume));
+        if (Owns(id, *v)) Mix().Volume(v->channel, ChannelVolume(v->settings.volume));
 #endif
 }
 
@@ -203,7 +237,7 @@ int SdlMixerAudioBackend::ChannelOf(VoiceId id) const {
 
 bool SdlMixerAudioBackend::IsSounding(VoiceId id) const {
     const int channel = ChannelOf(id);
-    return channel >= 0 && Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0;
+    return channel >= 0 && Mix().Playing(channel) != 0 && Mix().Paused(channel) == 0;
 }
 
 long long SdlMixerAudioBackend::ChunkFrames(const AudioClip& clip, float pitch) {
@@ -239,18 +273,19 @@ std::vector<int16_t> SdlMixerAudioBackend::Resample(const std::vector<int16_t>& 
 }
 
 const SdlMixerAudioBackend::Chunk* SdlMixerAudioBackend::Cached(const std::string& file, float pitch) {
+    if (!open_) return nullptr;  // decoding needs the device's format, and the mixer loaded
     const int key = PitchKey(pitch);
     const int unitKey = PitchKey(1);
     if (auto it = cache_.find({file, key}); it != cache_.end()) return it->second.get();
 
     std::unique_ptr<Chunk> made;
     if (key == unitKey) {
-        Mix_Chunk* decoded = Mix_LoadWAV(file.c_str());
+        Mix_Chunk* decoded = Mix().LoadWAV_RW(Sdl().RWFromFile(file.c_str(), "rb"), 1);
         if (decoded) {
             made = std::make_unique<Chunk>();
             made->chunk = decoded;
         } else {
-            Log::Warning("could not decode sound '" + file + "': " + Mix_GetError());
+            Log::Warning("could not decode sound '" + file + "': " + Sdl().GetError());
         }
     } else if (const Chunk* base = Cached(file, 1); base) {
         std::vector<int16_t> pcm(static_cast<size_t>(base->chunk->alen) / sizeof(int16_t));
@@ -286,7 +321,7 @@ bool SdlMixerAudioBackend::StartChannel(VoiceId id, Voice& v) {
             v.own = Chunk::FromSamples(std::move(rotated));
         } else {
             v.own = std::make_unique<Chunk>();
-            v.own->chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(from), static_cast<Uint32>(tail));
+            v.own->chunk = Mix().QuickLoad_RAW(const_cast<Uint8*>(from), static_cast<Uint32>(tail));
         }
         if (!v.own || !v.own->chunk) return false;
         chunk = v.own->chunk;
@@ -294,9 +329,9 @@ bool SdlMixerAudioBackend::StartChannel(VoiceId id, Voice& v) {
 
     const int channel = FreeChannel();
     if (channel < 0) return false;
-    Mix_Volume(channel, ChannelVolume(v.settings.volume));
+    Mix().Volume(channel, ChannelVolume(v.settings.volume));
     ApplyPan(channel, v.settings.pan);
-    if (Mix_PlayChannel(channel, chunk, v.settings.loop ? -1 : 0) < 0) return false;
+    if (Mix().PlayChannelTimed(channel, chunk, v.settings.loop ? -1 : 0, -1) < 0) return false;
     channelOwner_[static_cast<size_t>(channel)] = id;
     v.channel = channel;
     return true;
@@ -305,10 +340,10 @@ bool SdlMixerAudioBackend::StartChannel(VoiceId id, Voice& v) {
 int SdlMixerAudioBackend::FreeChannel() {
     const int count = static_cast<int>(channelOwner_.size());
     for (int ch = 0; ch < count; ++ch)
-        if (Mix_Playing(ch) == 0) return ch;
+        if (Mix().Playing(ch) == 0) return ch;
     if (count >= kMaxMixerChannels) return -1;
     const int grown = std::min(count * 2, kMaxMixerChannels);
-    Mix_AllocateChannels(grown);
+    Mix().AllocateChannels(grown);
     channelOwner_.resize(static_cast<size_t>(grown), 0);
     return count;
 }
@@ -337,7 +372,7 @@ void SdlMixerAudioBackend::ApplyPan(int channel, float pan) {
     const float p = std::clamp(pan, -1.0f, 1.0f);
     const auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - p)));
     const auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + p)));
-    Mix_SetPanning(channel, left, right);
+    Mix().SetPanning(channel, left, right);
 }
 
 }  // namespace engine

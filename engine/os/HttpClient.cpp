@@ -10,8 +10,35 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/os/SharedLibrary.h"
+
 namespace engine {
 namespace {
+
+// The libcurl functions the client calls, bound when the first request is posted: a run that never goes online
+// never loads libcurl and the TLS, Kerberos and LDAP libraries behind it.
+#define CARGAME_CURL_FUNCTIONS(X)                                                                                 \
+    X(global_init) X(multi_init) X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle) X(multi_perform)     \
+    X(multi_info_read) X(multi_strerror) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo)              \
+    X(easy_strerror) X(slist_append) X(slist_free_all)
+
+struct CurlLibrary {
+#define CARGAME_CURL_MEMBER(name) decltype(&::curl_##name) name = nullptr;
+    CARGAME_CURL_FUNCTIONS(CARGAME_CURL_MEMBER)
+#undef CARGAME_CURL_MEMBER
+};
+
+// Null (with `error`) when libcurl cannot be loaded; sets it up for the process the first time.
+const CurlLibrary* LoadCurl(std::string* error) {
+    const CurlLibrary* library = LoadSharedLibrary<CurlLibrary>(
+        "libcurl.so.4", CARGAME_SHARED_LIBRARY_BINDER(CurlLibrary, "curl_", CARGAME_CURL_FUNCTIONS), error);
+    static std::once_flag ready;
+    if (library) std::call_once(ready, [library] { library->global_init(CURL_GLOBAL_DEFAULT); });
+    return library;
+}
+
+// Only called once a transfer exists, so the library is loaded.
+const CurlLibrary& Curl() { return *LoadCurl(nullptr); }
 
 // A server answer beyond this is treated as broken rather than filling memory.
 constexpr size_t kMaxBodyBytes = 32 * 1024 * 1024;
@@ -27,8 +54,8 @@ struct Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headerList) curl_slist_free_all(headerList);
+        if (easy) Curl().easy_cleanup(easy);
+        if (headerList) Curl().slist_free_all(headerList);
     }
 };
 
@@ -109,7 +136,7 @@ struct HttpClient::Impl {
     }
 
     void Detach(Transfer& transfer) {
-        if (transfer.easy) curl_multi_remove_handle(multi, transfer.easy);
+        if (transfer.easy) Curl().multi_remove_handle(multi, transfer.easy);
     }
 
     bool Configure(Transfer& transfer, const HttpRequest& request) {
@@ -117,65 +144,65 @@ struct HttpClient::Impl {
         for (const auto& [name, value] : request.headers) {
             // curl sends "Name;" as a header with an empty value; "Name:" would remove the header instead.
             std::string line = WithoutLineBreaks(name) + (value.empty() ? ";" : ": " + WithoutLineBreaks(value));
-            curl_slist* grown = curl_slist_append(transfer.headerList, line.c_str());
+            curl_slist* grown = Curl().slist_append(transfer.headerList, line.c_str());
             if (!grown) return false;
             transfer.headerList = grown;
         }
         if (!HasHeader(request, "Expect")) {
             // Without this curl may wait for a "100 Continue" that small game servers never send.
-            curl_slist* grown = curl_slist_append(transfer.headerList, "Expect:");
+            curl_slist* grown = Curl().slist_append(transfer.headerList, "Expect:");
             if (!grown) return false;
             transfer.headerList = grown;
         }
 
-        bool ok = curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK;
+        bool ok = Curl().easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK;
 #if LIBCURL_VERSION_NUM >= 0x075500
-        ok &= curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+        ok &= Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
 #endif
-        ok &= curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-        ok &= curl_easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK;
-        ok &= curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size())) ==
+        ok &= Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+        ok &= Curl().easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK;
+        ok &= Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size())) ==
               CURLE_OK;
-        ok &= curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.c_str()) == CURLE_OK;
-        ok &= curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList) == CURLE_OK;
+        ok &= Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.c_str()) == CURLE_OK;
+        ok &= Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList) == CURLE_OK;
         if (request.timeoutSeconds > 0) {
-            ok &= curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ToMilliseconds(request.timeoutSeconds)) == CURLE_OK;
+            ok &= Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, ToMilliseconds(request.timeoutSeconds)) == CURLE_OK;
         }
         if (request.connectTimeoutSeconds > 0) {
-            ok &= curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ToMilliseconds(request.connectTimeoutSeconds)) ==
+            ok &= Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ToMilliseconds(request.connectTimeoutSeconds)) ==
                   CURLE_OK;
         }
-        ok &= curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody) == CURLE_OK;
-        ok &= curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
-        ok &= curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader) == CURLE_OK;
-        ok &= curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) == CURLE_OK;
-        ok &= curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer) == CURLE_OK;
-        ok &= curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer) == CURLE_OK;
+        ok &= Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody) == CURLE_OK;
+        ok &= Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
+        ok &= Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader) == CURLE_OK;
+        ok &= Curl().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) == CURLE_OK;
+        ok &= Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer) == CURLE_OK;
+        ok &= Curl().easy_setopt(easy, CURLOPT_PRIVATE, &transfer) == CURLE_OK;
         return ok;
     }
 
     // Moves every transfer curl reports as done from `active` to `finished`.
     void CollectCompleted() {
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = Curl().multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
             const CURLcode result = message->data.result;  // the message dies with remove_handle below
 
             char* priv = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &priv);
+            Curl().easy_getinfo(easy, CURLINFO_PRIVATE, &priv);
             auto* transfer = reinterpret_cast<Transfer*>(priv);
             auto node = active.extract(transfer->id);
             if (node.empty()) continue;
 
             HttpResponse& response = transfer->response;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+            Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
             response.transportOk = result == CURLE_OK;
             if (transfer->tooLarge) {
                 response.transportOk = false;
                 response.error = "response body larger than " + std::to_string(kMaxBodyBytes) + " bytes";
             } else if (!response.transportOk) {
-                response.error = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(result);
+                response.error = transfer->errorBuffer[0] ? transfer->errorBuffer : Curl().easy_strerror(result);
             }
             Detach(*transfer);
             Finish(transfer->id, std::move(response), std::move(transfer->callback));
@@ -183,16 +210,12 @@ struct HttpClient::Impl {
     }
 };
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
-    static std::once_flag globalInit;
-    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    impl_->multi = curl_multi_init();
-}
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 
 HttpClient::~HttpClient() {
     for (auto& [id, transfer] : impl_->active) impl_->Detach(*transfer);
     impl_->active.clear();
-    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) Curl().multi_cleanup(impl_->multi);
 }
 
 HttpClient::RequestId HttpClient::Post(const HttpRequest& request, Callback callback) {
@@ -203,16 +226,17 @@ HttpClient::RequestId HttpClient::Post(const HttpRequest& request, Callback call
     transfer->id = id;
     transfer->body = request.body;
     transfer->callback = std::move(callback);
-    transfer->easy = impl.multi ? curl_easy_init() : nullptr;
-
     // Failures here are reported through the callback on the next Poll, like any other failed request.
     HttpResponse failure;
+    std::string loadError;
+    if (!impl.multi && LoadCurl(&loadError)) impl.multi = Curl().multi_init();
+    transfer->easy = impl.multi ? Curl().easy_init() : nullptr;
     if (!transfer->easy) {
-        failure.error = "cannot create an HTTP transfer";
+        failure.error = loadError.empty() ? "cannot create an HTTP transfer" : "cannot go online: " + loadError;
     } else if (!impl.Configure(*transfer, request)) {
         failure.error = "cannot set up the HTTP request for '" + request.url + "'";
-    } else if (const CURLMcode added = curl_multi_add_handle(impl.multi, transfer->easy); added != CURLM_OK) {
-        failure.error = curl_multi_strerror(added);
+    } else if (const CURLMcode added = Curl().multi_add_handle(impl.multi, transfer->easy); added != CURLM_OK) {
+        failure.error = Curl().multi_strerror(added);
     } else {
         impl.active.emplace(id, std::move(transfer));
         return id;
@@ -232,7 +256,7 @@ void HttpClient::Poll() {
 
     if (!impl.active.empty()) {
         int running = 0;
-        curl_multi_perform(impl.multi, &running);
+        Curl().multi_perform(impl.multi, &running);
         impl.CollectCompleted();
     }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/os/SdlLibrary.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
@@ -24,51 +25,55 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     // A display that is there but busy (a virtual one just after another client left) can refuse a
     // connection for a moment, so a set DISPLAY gets a few more tries before it counts as unusable.
     const bool displaySet = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!SdlLibrary::Load(&error)) {
+        error = "cannot open a window: " + error;
+        return nullptr;
+    }
     for (int attempt = 0;; ++attempt) {
-        if (SDL_InitSubSystem(kSubsystems) != 0) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
+        if (Sdl().InitSubSystem(kSubsystems) != 0) {
+            error = std::string("cannot open a window: ") + Sdl().GetError();
             return nullptr;
         }
-        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* driver = Sdl().GetCurrentVideoDriver();
         const bool invisible =
             driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
         if (!invisible || std::getenv("SDL_VIDEODRIVER")) break;
-        SDL_QuitSubSystem(kSubsystems);
+        Sdl().QuitSubSystem(kSubsystems);
         if (!displaySet || attempt >= 4) {
             error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not usable)";
             return nullptr;
         }
-        SDL_Delay(100);
+        Sdl().Delay(100);
     }
     std::unique_ptr<Window> self(new Window());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    Sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int width = std::max(options.width, options.minWidth);
     const int height = std::max(options.height, options.minHeight);
-    self->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+    self->window_ = Sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                      height, flags);
     if (!self->window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = std::string("cannot open a window: ") + Sdl().GetError();
         return nullptr;
     }
     if (options.minWidth > 0 || options.minHeight > 0)
-        SDL_SetWindowMinimumSize(self->window_, std::max(options.minWidth, 1), std::max(options.minHeight, 1));
-    self->context_ = SDL_GL_CreateContext(self->window_);
+        Sdl().SetWindowMinimumSize(self->window_, std::max(options.minWidth, 1), std::max(options.minHeight, 1));
+    self->context_ = Sdl().GL_CreateContext(self->window_);
     if (!self->context_) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + Sdl().GetError();
         return nullptr;
     }
-    if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) {
-        Log::Warning(std::string("vsync is not available, frames are not paced: ") + SDL_GetError());
-        SDL_GL_SetSwapInterval(0);
+    if (options.vsync && Sdl().GL_SetSwapInterval(1) != 0) {
+        Log::Warning(std::string("vsync is not available, frames are not paced: ") + Sdl().GetError());
+        Sdl().GL_SetSwapInterval(0);
     } else if (!options.vsync) {
-        SDL_GL_SetSwapInterval(0);
+        Sdl().GL_SetSwapInterval(0);
     }
     self->UpdateSize();
     Window* raw = self.get();
@@ -78,36 +83,36 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 
 Window::~Window() {
     Screen::SetFullScreenSwitch({}, false);
-    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(kSubsystems);
+    for (auto& [id, controller] : controllers_) Sdl().GameControllerClose(static_cast<SDL_GameController*>(controller));
+    if (context_) Sdl().GL_DeleteContext(context_);
+    if (window_) Sdl().DestroyWindow(window_);
+    Sdl().QuitSubSystem(kSubsystems);
 }
 
 bool Window::PumpEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleEvent(event);
+    while (Sdl().PollEvent(&event)) HandleEvent(event);
     return open_;
 }
 
-void Window::Present() { SDL_GL_SwapWindow(window_); }
+void Window::Present() { Sdl().GL_SwapWindow(window_); }
 
-void Window::RequestSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+void Window::RequestSize(int width, int height) { Sdl().SetWindowSize(window_, width, height); }
 
 bool Window::SetFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (Sdl().SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning(std::string("cannot switch the window ") + (fullscreen ? "to full screen: " : "back: ") +
-                     SDL_GetError());
+                     Sdl().GetError());
     UpdateSize();
     return this->fullscreen();
 }
 
 bool Window::fullscreen() const {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return (Sdl().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void Window::UpdateSize() {
-    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    Sdl().GL_GetDrawableSize(window_, &width_, &height_);
     if (width_ <= 0 || height_ <= 0) return;  // minimised
     Input::SetScreenSize(width_, height_);
     Screen::SetSize(width_, height_);
@@ -118,7 +123,7 @@ void Window::UpdateSize() {
 Vector2 Window::PointerPosition(int x, int y) const {
     int w = 0;
     int h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
+    Sdl().GetWindowSize(window_, &w, &h);
     const float sx = w > 0 ? static_cast<float>(width_) / static_cast<float>(w) : 1.0f;
     const float sy = h > 0 ? static_cast<float>(height_) / static_cast<float>(h) : 1.0f;
     return {static_cast<float>(x) * sx, static_cast<float>(height_) - static_cast<float>(y) * sy};
@@ -205,12 +210,12 @@ void Window::HandleEvent(const SDL_Event& event) {
         break;
     }
     case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
-            controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        if (SDL_GameController* pad = Sdl().GameControllerOpen(event.cdevice.which))
+            controllers_[Sdl().JoystickInstanceID(Sdl().GameControllerGetJoystick(pad))] = pad;
         break;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (auto it = controllers_.find(event.cdevice.which); it != controllers_.end()) {
-            SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+            Sdl().GameControllerClose(static_cast<SDL_GameController*>(it->second));
             controllers_.erase(it);
             // An unplugged pad leaves its sticks at rest, not where they last were.
             for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a)

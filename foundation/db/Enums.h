@@ -466,11 +466,13 @@ enum class NetType : std::int32_t { CARGAME_NET_TYPES(ENGINE_ENUMERATOR) };
     X(CALLOUT_SLIPSTREAM, 248)            \
     X(CALLOUT_WRECKED, 249)               \
     X(HUD_YOU, 250)                       \
-    X(NET_LOADING, 251)
+    X(NET_LOADING, 251)                   \
+    X(RENDER_SCALE, 252)                  \
+    X(RENDER_SCALE_AUTO, 253)
 enum class STR : std::int32_t { CARGAME_STR_KEYS(ENGINE_ENUMERATOR) };
 
 // Number of string keys; the string table has one entry per key.
-inline constexpr int kStrCount = 252;
+inline constexpr int kStrCount = 254;
 
 }  // namespace cargame
 

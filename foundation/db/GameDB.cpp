@@ -1,6 +1,5 @@
 #include "foundation/db/GameDB.h"
 
-#include <fstream>
 
 #include "engine/assets/Resources.h"
 
@@ -80,14 +79,7 @@ std::shared_ptr<GameDB> GameDB::LoadAsset(std::string_view path) {
 }
 
 std::shared_ptr<GameDB> GameDB::ReadFile(const std::filesystem::path& file, std::string fileName) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw engine::ContentError(fileName + ": cannot be read");
-    Json content;
-    try {
-        content = Json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::exception& e) {
-        throw engine::ContentError(fileName + ": not valid JSON: " + e.what());
-    }
+    const Json content = engine::ReadContentJson(file, fileName);
     return FromJson(content, std::move(fileName));
 }
 

@@ -50,14 +50,20 @@ bool SaveStore::AutoSave() {
             blocked = true;
             continue;
         }
+        std::string bytes = record->Serialize();
+        // Marked but unchanged (a value set to what it was): the file already holds these bytes.
+        if (record->Holds(bytes)) {
+            record->MarkWritten(std::move(bytes));
+            continue;
+        }
         due.push_back(record);
-        files.push_back({record->FileName(), record->Serialize()});
+        files.push_back({record->FileName(), std::move(bytes)});
     }
     if (due.empty()) return !blocked;
 
     const SaveJournal::Result result = SaveJournal::Commit(files);
-    for (StoreData* record : due)
-        if (!result.failed.count(record->FileName())) record->MarkWritten();
+    for (size_t i = 0; i < due.size(); ++i)
+        if (!result.failed.count(due[i]->FileName())) due[i]->MarkWritten(std::move(files[i].bytes));
     if (result.failed.empty()) {
         if (saveFailing) {
             saveFailing = false;

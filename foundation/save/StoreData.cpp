@@ -12,6 +12,10 @@ namespace cargame {
 
 bool StoreData::AutoSave() {
     if (!isDirty) return true;
+    if (std::string bytes = Serialize(); Holds(bytes)) {
+        MarkWritten(std::move(bytes));
+        return true;
+    }
     if (!Save()) return false;
     isDirty = false;
     return true;
@@ -20,13 +24,15 @@ bool StoreData::AutoSave() {
 bool StoreData::Save() {
     if (writeBlocked) return false;
     std::string error;
-    if (!Archive::Save(fileName, Serialize(), &error)) {
+    std::string bytes = Serialize();
+    if (!Archive::Save(fileName, bytes, &error)) {
         if (!lastWriteFailed) engine::Log::Error("cannot save " + fileName + ": " + error);
         lastWriteFailed = true;
         return false;
     }
     if (lastWriteFailed) engine::Log::Info("saved " + fileName + " again");
     lastWriteFailed = false;
+    stored = std::move(bytes);
     return true;
 }
 
@@ -58,6 +64,7 @@ LoadReport StoreData::Load() {
     if (const std::optional<std::string> bytes = Archive::Read(fileName, &readError)) {
         try {
             LoadBytes(*bytes);
+            stored = *bytes;
             report.result = LoadResult::Loaded;
             return report;
         } catch (const std::exception& e) {

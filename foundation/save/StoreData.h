@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,8 +49,9 @@ public:
     virtual void DoSave(BinaryWriter& writer) const { (void)writer; }
 
     void SetDirty() { isDirty = true; }
-    // Writes the record when it is marked; the mark is cleared only once the write succeeded, so a failed
-    // write is tried again at the next call. Returns false when a write was due and failed.
+    // Writes the record when it is marked and its bytes differ from the file's; the mark is cleared only once
+    // the write succeeded (or was not needed), so a failed write is tried again at the next call. Returns false
+    // when a write was due and failed.
     bool AutoSave();
     // Writes the record now (atomically, the exact layout and nothing else).
     bool Save();
@@ -67,7 +69,13 @@ public:
     bool CanWrite() const { return !writeBlocked; }
     // The record's bytes reached its file by another way than Save (the save store writes a frame's records
     // together): the mark is cleared.
-    void MarkWritten() { isDirty = false; }
+    void MarkWritten(std::string bytes) {
+        isDirty = false;
+        stored = std::move(bytes);
+    }
+    // The record's file holds exactly `bytes`, as far as this run knows (it read them or wrote them): writing
+    // them again would change nothing on the disk.
+    bool Holds(std::string_view bytes) const { return stored && *stored == bytes; }
 
 private:
     std::string fileName;
@@ -76,6 +84,8 @@ private:
     bool writeBlocked = false;
     // Keeps a write that fails every frame from filling the log.
     bool lastWriteFailed = false;
+    // The bytes of the file as last read or written by this run; nothing when unknown (no file, a damaged one).
+    std::optional<std::string> stored;
 };
 
 }  // namespace cargame

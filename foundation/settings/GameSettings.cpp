@@ -26,6 +26,19 @@ float ReadVolume(const char* key, float fallback) {
     return Prefs().HasKey(key) ? OnSteps(Prefs().GetFloat(key, fallback)) : fallback;
 }
 
+std::optional<float> NearestRenderScale(std::optional<float> scale) {
+    if (!scale || !std::isfinite(*scale) || *scale <= 0 || *scale > 1) return std::nullopt;
+    float best = GameSettings::kRenderScales.front();
+    for (const float choice : GameSettings::kRenderScales)
+        if (std::abs(choice - *scale) < std::abs(best - *scale)) best = choice;
+    return best;
+}
+
+std::optional<float> ReadRenderScale() {
+    const char* key = GameSettings::kRenderScaleKey;
+    return Prefs().HasKey(key) ? NearestRenderScale(Prefs().GetFloat(key, 0)) : std::nullopt;
+}
+
 template <class E>
 std::optional<E> ReadName(const char* key) {
     const std::string name = Prefs().GetString(key);
@@ -49,6 +62,7 @@ GameSettings::GameSettings(LanguageType firstLanguage)
       fullscreen_(Prefs().GetInt(kFullscreenKey, 0) != 0),
       language_(ReadName<LanguageType>(kLanguageKey).value_or(firstLanguage)),
       showFps_(Prefs().GetInt(kShowFpsKey, 0) != 0),
+      renderScale_(ReadRenderScale()),
       switchKey_(ReadName<engine::KeyCode>(kSwitchKeyKey).value_or(engine::KeyCode::None)),
       boostKey_(ReadName<engine::KeyCode>(kBoostKeyKey).value_or(engine::KeyCode::None)) {}
 
@@ -80,6 +94,16 @@ void GameSettings::SetShowFps(bool show) {
     showFps_ = show;
     Prefs().SetInt(kShowFpsKey, show ? 1 : 0);
     Saved(SettingsTopic::ShowFps);
+}
+
+void GameSettings::SetRenderScale(std::optional<float> scale) {
+    renderScale_ = NearestRenderScale(scale);
+    if (renderScale_) {
+        Prefs().SetFloat(kRenderScaleKey, *renderScale_);
+    } else {
+        Prefs().DeleteKey(kRenderScaleKey);
+    }
+    Saved(SettingsTopic::RenderScale);
 }
 
 void GameSettings::SetKeys(engine::KeyCode switchKey, engine::KeyCode boostKey) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -12,7 +14,7 @@ namespace cargame {
 enum class RaceAction { Switch, Boost };
 
 // What a change of the settings touched.
-enum class SettingsTopic { Volumes, Fullscreen, Language, ShowFps, Keys };
+enum class SettingsTopic { Volumes, Fullscreen, Language, ShowFps, Keys, RenderScale };
 
 // The player's settings, kept in the preferences store ("preferences.json" in the data folder, see
 // engine/os/Preferences.h) so that they hold from one run to the next. Every setter stores at once and raises
@@ -35,9 +37,10 @@ public:
     static constexpr const char* kShowFpsKey = "settings.showFps";
     static constexpr const char* kSwitchKeyKey = "settings.key.switch";
     static constexpr const char* kBoostKeyKey = "settings.key.boost";
-    // Reserved for the 3D render scale that comes with the speed settings (a float, 1 = full size); nothing
-    // reads or writes it yet.
+    // The 3D render scale the player fixed (a float, 1 = full size); absent while the game picks it.
     static constexpr const char* kRenderScaleKey = "settings.renderScale";
+    // The fixed scales the settings page offers, besides the game's own choice.
+    static constexpr std::array<float, 3> kRenderScales{1.0f, 0.75f, 0.5f};
 
     // `firstLanguage`: the language until the player picks one (the developer switch LANGUAGE).
     explicit GameSettings(LanguageType firstLanguage = LanguageType::English);
@@ -57,6 +60,12 @@ public:
     bool showFps() const { return showFps_; }
     void SetShowFps(bool show);
 
+    // The size the 3D scene is drawn at, as a share of the window (the interface is always drawn full size):
+    // nothing while the game picks it from the frame times (the default), else one of kRenderScales (a stored
+    // value between them reads as the nearest; one that cannot be read, as the game's choice).
+    std::optional<float> renderScale() const { return renderScale_; }
+    void SetRenderScale(std::optional<float> scale);
+
     // The keyboard key the player gave the action; KeyCode::None while it keeps its own keys. Both are set at
     // once, so a key moved from one action to the other is one change.
     engine::KeyCode key(RaceAction action) const { return action == RaceAction::Switch ? switchKey_ : boostKey_; }
@@ -72,6 +81,7 @@ private:
     bool fullscreen_ = false;
     LanguageType language_;
     bool showFps_ = false;
+    std::optional<float> renderScale_;
     engine::KeyCode switchKey_ = engine::KeyCode::None;
     engine::KeyCode boostKey_ = engine::KeyCode::None;
 };

@@ -89,6 +89,10 @@ void PopupSettings::Init(GameObject* item) {
     language = {ButtonAt(item, paths::Info_Rows_Language_Button_English),
                 ButtonAt(item, paths::Info_Rows_Language_Button_Chinese)};
     fps = {ButtonAt(item, paths::Info_Rows_Fps_Button_Off), ButtonAt(item, paths::Info_Rows_Fps_Button_On)};
+    renderScale = {ButtonAt(item, paths::Info_Rows_RenderScale_Button_Auto),
+                   {ButtonAt(item, paths::Info_Rows_RenderScale_Button_100),
+                    ButtonAt(item, paths::Info_Rows_RenderScale_Button_75),
+                    ButtonAt(item, paths::Info_Rows_RenderScale_Button_50)}};
     keySwitch = {ButtonAt(item, paths::Info_Rows_KeySwitch_Button_Key),
                  TextAt(item, paths::Info_Rows_KeySwitch_Button_Key_Text)};
     keyBoost = {ButtonAt(item, paths::Info_Rows_KeyBoost_Button_Key),
@@ -106,6 +110,8 @@ void PopupSettings::Init(GameObject* item) {
     Localize(TextAt(item, paths::Info_Rows_Fps_Text_Label), STR::SHOW_FPS);
     Localize(TextAt(item, paths::Info_Rows_Fps_Button_Off_Text), STR::SETTING_OFF);
     Localize(TextAt(item, paths::Info_Rows_Fps_Button_On_Text), STR::SETTING_ON);
+    Localize(TextAt(item, paths::Info_Rows_RenderScale_Text_Label), STR::RENDER_SCALE);
+    Localize(TextAt(item, paths::Info_Rows_RenderScale_Button_Auto_Text), STR::RENDER_SCALE_AUTO);
     Localize(TextAt(item, paths::Info_Rows_KeySwitch_Text_Label), STR::KEY_SWITCH);
     Localize(TextAt(item, paths::Info_Rows_KeyBoost_Text_Label), STR::KEY_BOOST);
     Localize(TextAt(item, paths::Info_Buttons_Button_ResetKeys_Text), STR::RESET_KEYS);
@@ -132,6 +138,16 @@ void PopupSettings::Init(GameObject* item) {
     OnClick(language.second, [this] { ChooseLanguage(LanguageType::Chinese); });
     OnClick(fps.first, [this] { ChooseShowFps(false); });
     OnClick(fps.second, [this] { ChooseShowFps(true); });
+    OnClick(renderScale.automatic, [this] { ChooseRenderScale(std::nullopt); });
+    for (size_t i = 0; i < renderScale.fixed.size(); ++i) {
+        OnClick(renderScale.fixed[i], [this, scale = GameSettings::kRenderScales[i]] { ChooseRenderScale(scale); });
+        // The page's own captions: the scales as the settings store them.
+        if (Button* button = renderScale.fixed[i]) {
+            if (Text* caption = TextAt(button->gameObject(), "Text"))
+                caption->SetText(std::to_string(static_cast<int>(std::lround(GameSettings::kRenderScales[i] * 100))) +
+                                 "%");
+        }
+    }
     OnClick(keySwitch.button, [this] { StartKeyPick(RaceAction::Switch); });
     OnClick(keyBoost.button, [this] { StartKeyPick(RaceAction::Boost); });
     OnClick(buttonResetKeys, [this] { ResetKeys(); });
@@ -155,6 +171,10 @@ void PopupSettings::Refresh() {
     ShowChoice(display, engine::Screen::fullScreen());
     ShowChoice(language, StrData::language() == LanguageType::Chinese);
     ShowChoice(fps, settings->showFps());
+    const std::optional<float> scale = settings->renderScale();
+    ShowChosen(renderScale.automatic, !scale);
+    for (size_t i = 0; i < renderScale.fixed.size(); ++i)
+        ShowChosen(renderScale.fixed[i], scale == GameSettings::kRenderScales[i]);
     const RaceKeys::Bindings bindings = RaceKeys::SavedBindings();
     for (const auto& [action, row] :
          {std::pair{RaceAction::Switch, &keySwitch}, std::pair{RaceAction::Boost, &keyBoost}}) {
@@ -162,8 +182,8 @@ void PopupSettings::Refresh() {
         row->text->SetText(picking_ == action ? StrData::GetStr(STR::PRESS_A_KEY)
                                               : RaceKeys::KeysLabel(action, bindings));
     }
-    if (keySwitch.button) ShowChoice({nullptr, keySwitch.button}, picking_ == RaceAction::Switch);
-    if (keyBoost.button) ShowChoice({nullptr, keyBoost.button}, picking_ == RaceAction::Boost);
+    ShowChosen(keySwitch.button, picking_ == RaceAction::Switch);
+    ShowChosen(keyBoost.button, picking_ == RaceAction::Boost);
 }
 
 void PopupSettings::ShowVolume(const VolumeRow& row, float volume) {
@@ -172,12 +192,15 @@ void PopupSettings::ShowVolume(const VolumeRow& row, float volume) {
 }
 
 void PopupSettings::ShowChoice(const ChoiceRow& row, bool second) {
-    for (const auto& [button, chosen] : {std::pair{row.first, !second}, std::pair{row.second, second}}) {
-        if (!button) continue;
-        if (auto* face = button->gameObject()->GetComponent<engine::Image>()) face->color = chosen ? kChosen : kIdle;
-        if (auto* caption = UIUtils::getComponent<Text>(button->gameObject(), "Text"))
-            caption->color = chosen ? kChosenText : kIdleText;
-    }
+    ShowChosen(row.first, !second);
+    ShowChosen(row.second, second);
+}
+
+void PopupSettings::ShowChosen(Button* button, bool chosen) {
+    if (!button) return;
+    if (auto* face = button->gameObject()->GetComponent<engine::Image>()) face->color = chosen ? kChosen : kIdle;
+    if (auto* caption = UIUtils::getComponent<Text>(button->gameObject(), "Text"))
+        caption->color = chosen ? kChosenText : kIdleText;
 }
 
 void PopupSettings::StepVolume(Volume which, int steps) {
@@ -205,6 +228,11 @@ void PopupSettings::ChooseLanguage(LanguageType chosen) {
 
 void PopupSettings::ChooseShowFps(bool show) {
     if (GameSettings* settings = Settings()) settings->SetShowFps(show);
+    Refresh();
+}
+
+void PopupSettings::ChooseRenderScale(std::optional<float> scale) {
+    if (GameSettings* settings = Settings()) settings->SetRenderScale(scale);
     Refresh();
 }
 

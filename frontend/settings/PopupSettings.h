@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "foundation/settings/GameSettings.h"
@@ -16,7 +17,7 @@ namespace cargame {
 
 // The settings ("Popup_Settings"), from the main menu and from the pause popup: music and effects volumes in
 // tenths, window or full screen, English or Chinese, the frame-rate counter, the keys of the two race actions,
-// and Quit (asked first). Each change is stored at once (GameSettings) and applied from there; the page shows
+// the 3D resolution (the game's choice, or one of GameSettings::kRenderScales), and Quit (asked first). Each change is stored at once (GameSettings) and applied from there; the page shows
 // what is in effect.
 //
 // A key button waits for the next key pressed and gives it to its action (Esc, the pad's B or Start give up);
@@ -39,6 +40,11 @@ public:
         engine::Button* first = nullptr;
         engine::Button* second = nullptr;
     };
+    // The 3D resolution: the game's own choice, then each fixed scale.
+    struct ScaleRow {
+        engine::Button* automatic = nullptr;
+        std::array<engine::Button*, GameSettings::kRenderScales.size()> fixed{};
+    };
     struct KeyRow {
         engine::Button* button = nullptr;
         engine::Text* text = nullptr;
@@ -56,6 +62,8 @@ public:
     void ChooseFullscreen(bool fullscreen);
     void ChooseLanguage(LanguageType language);
     void ChooseShowFps(bool show);
+    // Nothing: the game picks the scale from the frame times.
+    void ChooseRenderScale(std::optional<float> scale);
     // The key button of `action` waits for a key.
     void StartKeyPick(RaceAction action);
     std::optional<RaceAction> pickingKey() const { return picking_; }
@@ -77,6 +85,7 @@ public:
     ChoiceRow display;   // window, full screen
     ChoiceRow language;  // English, Chinese
     ChoiceRow fps;       // off, on
+    ScaleRow renderScale;
     KeyRow keySwitch;
     KeyRow keyBoost;
 
@@ -84,6 +93,7 @@ private:
     void PickKey();
     static GameSettings* Settings();
     static void ShowChoice(const ChoiceRow& row, bool second);
+    static void ShowChosen(engine::Button* button, bool chosen);
     static void ShowVolume(const VolumeRow& row, float volume);
 
     std::optional<RaceAction> picking_;

@@ -79,7 +79,8 @@ TEST(PauseSettingsTest, ThePlayerPausesARaceAndReachesTheSettingsFromTheMenuAndT
         const Shot shot(dir / "settings-pause.png");
         ASSERT_TRUE(shot.loaded());
         EXPECT_TRUE(White(shot.At(300, 600 - 40)));
-        EXPECT_TRUE(Blue(shot.At(790, 640 - 369))) << "frame rate: On is chosen " << Describe(shot.At(790, 640 - 369));
+        // The frame-rate row, the fifth (tools/make_settings_ui.py lays out the rows).
+        EXPECT_TRUE(Blue(shot.At(790, 640 - 343))) << "frame rate: On is chosen " << Describe(shot.At(790, 640 - 343));
     }
     {
         // The question before leaving: its orange ribbon, Stay in blue, Leave in red.

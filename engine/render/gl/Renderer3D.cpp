@@ -177,11 +177,12 @@ void Renderer3D::Render(const Camera& camera, int width, int height) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const Material* skybox = frame.settings->skybox.get();
+    // The sky is drawn after the opaque surfaces, only where none of them is (see DrawSky).
+    const Material* sky = camera.clearFlags == CameraClearFlags::Skybox ? skybox : nullptr;
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
-            if (skybox) {
+            if (sky) {
                 glClear(GL_DEPTH_BUFFER_BIT);
-                DrawSky(frame, skybox);
                 break;
             }
             [[fallthrough]];
@@ -200,10 +201,10 @@ void Renderer3D::Render(const Camera& camera, int width, int height) {
 
     std::vector<Item> opaque, blended;
     Collect(camera, frame, opaque, blended);
-    // Opaque: grouped by queue and material, nearest first within a material so depth rejects hidden pixels.
+    // Opaque: by queue, nearest first, so the depth test rejects hidden pixels before they are shaded (on software
+    // rendering a frame's cost is its shaded pixels; a change of material costs next to nothing).
     std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.material != b.material) return a.material < b.material;
         return a.distance < b.distance;
     });
     // Blended: farthest first, so each layer is composed over what is behind it.
@@ -221,6 +222,7 @@ void Renderer3D::Render(const Camera& camera, int width, int height) {
     const bool surfaces = BeginSurfaces(frame);
     if (surfaces)
         for (const Item& item : opaque) DrawMesh(item);
+    if (sky) DrawSky(frame, sky);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -327,12 +329,17 @@ void Renderer3D::DrawSky(const Frame& frame, const Material* skybox) {
     SetVector(program, "uSkyColor", Rgb(sky));
     SetVector(program, "uHorizonColor", Rgb(horizon));
     SetVector(program, "uGroundColor", Rgb(ground));
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, behind everything: the depth test leaves it only the pixels no surface covered.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 GLuint Renderer3D::TextureFor(const Material& material) {

@@ -1,6 +1,5 @@
 #include "engine/render/gl/UIRenderer.h"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/os/SdlLibrary.h"
 #include "engine/render/Font.h"
 #include "engine/render/FramePasses.h"
 #include "engine/render/GlyphAtlas.h"
@@ -232,7 +232,7 @@ struct UIRenderer::Impl {
 };
 
 bool UIRenderer::Impl::EnsureCreated() {
-    void* current = SDL_GL_GetCurrentContext();
+    void* current = Sdl().GL_GetCurrentContext();
     if (current != context) {
         // The objects made in another context are gone with it.
         Forget();
@@ -280,7 +280,7 @@ void UIRenderer::Impl::Forget() {
 
 void UIRenderer::Impl::Delete() {
     if (!program) return;
-    if (SDL_GL_GetCurrentContext() != context) {
+    if (Sdl().GL_GetCurrentContext() != context) {
         // Not the context the objects belong to: they cannot be reached from here.
         Forget();
         return;
@@ -714,7 +714,7 @@ void UIRenderer::Render(int width, int height, const FramePass& pass) {
     s.stats = {};
     CanvasSystem* canvases = CanvasSystem::Find();
     if (!canvases || width <= 0 || height <= 0) return;
-    if (!SDL_GL_GetCurrentContext()) return;
+    if (!Sdl().GL_GetCurrentContext()) return;
 
     SavedGlState saved;
     saved.Save();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -20,6 +22,16 @@ protected:
         store.LoadAll();
         if (store.Time().IsNewDay()) store.ResetNewDayAll();
         store.Time().UpdateLastDay();
+    }
+
+    // Each file of the folder and the inode it is at: a write (a temporary renamed over the file) moves it.
+    std::map<std::string, ino_t> Inodes() const {
+        std::map<std::string, ino_t> inodes;
+        for (const std::string& name : FolderEntries()) {
+            struct stat info {};
+            if (::stat(PathOf(name).c_str(), &info) == 0) inodes[name] = info.st_ino;
+        }
+        return inodes;
     }
 
     std::set<std::string> RecordFiles() const {
@@ -105,6 +117,47 @@ TEST_F(SaveStoreTest, OnlyChangedRecordsAreWritten) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry);
     ASSERT_TRUE(store.AutoSave());
     EXPECT_TRUE(FolderEntries().empty());
+}
+
+TEST_F(SaveStoreTest, AStartThatChangesNothingRewritesNoFile) {
+    SaveStore first(TestSettings());
+    Start(first);
+    first.Currency().AddCurrency(CurrencyID::COIN, 10);
+    first.Guide().FirstPlay();
+    ASSERT_TRUE(first.AutoSave());
+    const std::map<std::string, ino_t> before = Inodes();
+
+    // Later the same day the start marks records (the day check, today's date) with the values they hold.
+    engine::Clock::Advance(3 * 3600);
+    SaveStore sameDay(TestSettings());
+    Start(sameDay);
+    sameDay.Currency().AddCurrency(CurrencyID::COIN, 0);
+    for (StoreData* record : sameDay.StoreDataList())
+        if (before.count(record->FileName())) record->SetDirty();
+    ASSERT_TRUE(sameDay.AutoSave());
+    EXPECT_EQ(Inodes(), before) << "no record file was replaced";
+    for (const StoreData* record : sameDay.StoreDataList()) EXPECT_FALSE(record->IsDirty()) << record->FileName();
+
+    // A record saved on its own skips unchanged bytes the same way.
+    sameDay.Currency().SetDirty();
+    ASSERT_TRUE(sameDay.Currency().AutoSave());
+    EXPECT_FALSE(sameDay.Currency().IsDirty());
+    EXPECT_EQ(Inodes(), before);
+
+    // A change is written, and only the changed record.
+    sameDay.Currency().AddCurrency(CurrencyID::COIN, 5);
+    ASSERT_TRUE(sameDay.AutoSave());
+    const std::map<std::string, ino_t> after = Inodes();
+    for (const auto& [name, inode] : before) {
+        EXPECT_EQ(after.at(name) != inode, name == "CurrencyData") << name;
+    }
+    EXPECT_EQ(ReadBytes("CurrencyData"), sameDay.Currency().Serialize());
+
+    // Back to the bytes of the file before the change: they are on the disk no longer, so they are written.
+    sameDay.Currency().AddCurrency(CurrencyID::COIN, -5);
+    ASSERT_TRUE(sameDay.AutoSave());
+    EXPECT_NE(Inodes().at("CurrencyData"), after.at("CurrencyData"));
+    EXPECT_EQ(ReadBytes("CurrencyData"), sameDay.Currency().Serialize());
 }
 
 TEST_F(SaveStoreTest, AFailedWriteIsTriedAgainAtTheNextFrame) {

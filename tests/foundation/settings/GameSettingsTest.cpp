@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ TEST_F(GameSettingsTest, AFirstStartHasTheDefaultsAndTheLanguageItWasGiven) {
     EXPECT_EQ(settings.language(), LanguageType::Chinese);
     EXPECT_EQ(settings.key(RaceAction::Switch), KeyCode::None);
     EXPECT_EQ(settings.key(RaceAction::Boost), KeyCode::None);
+    EXPECT_EQ(settings.renderScale(), std::nullopt) << "the game picks the render scale";
 }
 
 TEST_F(GameSettingsTest, EverySetterStoresAtOnceAndSaysWhatItTouched) {
@@ -82,10 +84,35 @@ TEST_F(GameSettingsTest, VolumesStayOnTheStepsBetweenSilenceAndFull) {
     }
 }
 
+TEST_F(GameSettingsTest, TheRenderScaleIsTheGamesChoiceOrOneOfTheFixedScales) {
+    struct Case {
+        std::optional<float> set, read;
+    };
+    for (const Case c : {Case{0.75f, 0.75f}, Case{1.0f, 1.0f}, Case{0.5f, 0.5f}, Case{0.8f, 0.75f},
+                         Case{0.3f, 0.5f}, Case{std::nullopt, std::nullopt}, Case{1.5f, std::nullopt},
+                         Case{0.0f, std::nullopt}, Case{std::numeric_limits<float>::quiet_NaN(), std::nullopt}}) {
+        SCOPED_TRACE(c.set ? std::to_string(*c.set) : "the game's choice");
+        GameSettings settings;
+        std::vector<SettingsTopic> told;
+        settings.onChanged.Add([&](SettingsTopic topic) { told.push_back(topic); });
+        settings.SetRenderScale(0.5f);
+        settings.SetRenderScale(c.set);
+        EXPECT_EQ(settings.renderScale(), c.read);
+        EXPECT_EQ(told, (std::vector<SettingsTopic>{SettingsTopic::RenderScale, SettingsTopic::RenderScale}));
+        // Stored as a float, absent while the game picks it; the next run reads the same.
+        const engine::Preferences disk = OnDisk();
+        EXPECT_EQ(disk.HasKey(GameSettings::kRenderScaleKey), c.read.has_value());
+        if (c.read) {
+            EXPECT_FLOAT_EQ(disk.GetFloat(GameSettings::kRenderScaleKey), *c.read);
+        }
+        EXPECT_EQ(GameSettings().renderScale(), c.read);
+    }
+}
+
 TEST_F(GameSettingsTest, WhatTheStoreCannotReadReadsAsTheDefault) {
     folder.Write("preferences.json", R"({"settings.musicVolume": "loud", "settings.effectsVolume": 7,
         "settings.language": "Klingon", "settings.key.switch": "NoSuchKey", "settings.key.boost": 12,
-        "settings.fullscreen": "yes"})");
+        "settings.fullscreen": "yes", "settings.renderScale": "half"})");
     const GameSettings settings(LanguageType::English);
     EXPECT_FLOAT_EQ(settings.musicVolume(), GameSettings::kDefaultMusicVolume);
     EXPECT_FLOAT_EQ(settings.effectsVolume(), 1.0f) << "an out-of-range number is brought in";
@@ -93,6 +120,7 @@ TEST_F(GameSettingsTest, WhatTheStoreCannotReadReadsAsTheDefault) {
     EXPECT_EQ(settings.key(RaceAction::Switch), KeyCode::None);
     EXPECT_EQ(settings.key(RaceAction::Boost), KeyCode::None);
     EXPECT_FALSE(settings.fullscreen());
+    EXPECT_EQ(settings.renderScale(), std::nullopt);
 }
 
 }  // namespace

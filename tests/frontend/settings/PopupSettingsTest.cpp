@@ -15,6 +15,10 @@
 #include "engine/os/DataDir.h"
 #include "engine/os/Preferences.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderScale.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/boot/MyGame.h"
 #include "foundation/db/GameDB.h"
@@ -46,6 +50,7 @@ class PopupSettingsTest : public MainMenuTest {
 protected:
     void TearDown() override {
         engine::Screen::SetFullScreenSwitch({}, false);
+        engine::RenderScale::SetFixed(std::nullopt);
         MainMenuTest::TearDown();
     }
     void Press(KeyCode key) {
@@ -159,6 +164,60 @@ TEST_F(PopupSettingsTest, TheFrameRateCounterShowsInTheCornerWhenAskedFor) {
     EXPECT_FALSE(Shown("Item_Fps/Label"));
 }
 
+TEST_F(PopupSettingsTest, The3DResolutionIsTheGamesChoiceUntilThePlayerFixesOne) {
+    OpenSettings();
+    const auto chosen = [&](const std::string& button) {
+        GameObject* go = Find(std::string(kRows) + "RenderScale/" + button);
+        const engine::Image* face = go ? go->GetComponent<engine::Image>() : nullptr;
+        return face && face->color.r < 0.5f;  // the accent blue; the idle face is near white
+    };
+    EXPECT_EQ(engine::RenderScale::fixed(), std::nullopt);
+    EXPECT_TRUE(chosen("Button_Auto"));
+    EXPECT_EQ(Text(std::string(kRows) + "RenderScale/Button_75/Text"), "75%");
+
+    struct Case {
+        const char* button;
+        std::optional<float> scale;
+    };
+    for (const Case c : {Case{"Button_75", 0.75f}, Case{"Button_50", 0.5f}, Case{"Button_100", 1.0f},
+                         Case{"Button_Auto", std::nullopt}}) {
+        SCOPED_TRACE(c.button);
+        TapRow(std::string("RenderScale/") + c.button);
+        EXPECT_EQ(MyGame::settings->renderScale(), c.scale);
+        EXPECT_EQ(engine::RenderScale::fixed(), c.scale) << "the renderer takes it at once";
+        for (const char* other : {"Button_Auto", "Button_100", "Button_75", "Button_50"})
+            EXPECT_EQ(chosen(other), std::string(other) == c.button) << other;
+    }
+}
+
+TEST_F(PopupSettingsTest, The3DResolutionAnswersTheKeyboardAndThePad) {
+    OpenSettings();
+    engine::FocusNavigator* navigator = engine::FocusNavigator::Find();
+    ASSERT_NE(navigator, nullptr);
+    const auto focusedName = [&] {
+        const engine::Selectable* focused = navigator->focused();
+        return focused ? focused->gameObject()->name() : std::string("<nothing>");
+    };
+    // From the boost key above, down reaches the row; the arrows and the pad move along it.
+    GameObject* boostKey = Find(std::string(kRows) + "KeyBoost/Button_Key");
+    ASSERT_NE(boostKey, nullptr);
+    navigator->Focus(boostKey->GetComponent<engine::Selectable>());
+    Press(KeyCode::DownArrow);
+    EXPECT_EQ(focusedName().rfind("Button_", 0), 0u) << focusedName();
+    EXPECT_NE(Find(std::string(kRows) + "RenderScale/" + focusedName()), nullptr) << focusedName();
+
+    navigator->Focus(Find(std::string(kRows) + "RenderScale/Button_Auto")->GetComponent<engine::Selectable>());
+    Press(KeyCode::RightArrow);
+    EXPECT_EQ(focusedName(), "Button_100");
+    Press(KeyCode::Return);
+    EXPECT_EQ(MyGame::settings->renderScale(), 1.0f);
+    Press(KeyCode::DPadRight);
+    EXPECT_EQ(focusedName(), "Button_75");
+    Press(KeyCode::GamepadA);
+    EXPECT_EQ(MyGame::settings->renderScale(), 0.75f);
+    EXPECT_EQ(engine::RenderScale::fixed(), 0.75f);
+}
+
 TEST_F(PopupSettingsTest, AnotherLanguageRewritesEveryTextAtOnceEvenOnPagesSetUpBefore) {
     // The credits card is set up in English, then closed.
     Tap(Menu("Buttons/Button_Team"));
@@ -247,6 +306,7 @@ protected:
     void TearDown() override {
         world.reset();
         engine::Screen::SetFullScreenSwitch({}, false);
+        engine::RenderScale::SetFixed(std::nullopt);
     }
 
     ShippedContent content{"cargame-settings-"};
@@ -263,7 +323,9 @@ TEST_F(SettingsRestartTest, WhatThePlayerSetHoldsInTheNextRun) {
     first.SetShowFps(true);
     first.SetLanguage(LanguageType::Chinese);
     first.SetKeys(KeyCode::J, KeyCode::K);
+    first.SetRenderScale(0.5f);
     world.reset();
+    engine::RenderScale::SetFixed(std::nullopt);
 
     // On disk, as the next run reads it.
     const engine::Preferences stored(content.dataFolder() / "preferences.json");
@@ -279,6 +341,8 @@ TEST_F(SettingsRestartTest, WhatThePlayerSetHoldsInTheNextRun) {
     EXPECT_TRUE(next.showFps());
     EXPECT_EQ(next.key(RaceAction::Switch), KeyCode::J);
     EXPECT_EQ(next.key(RaceAction::Boost), KeyCode::K);
+    EXPECT_EQ(next.renderScale(), 0.5f);
+    EXPECT_EQ(engine::RenderScale::fixed(), 0.5f) << "applied at start";
     EXPECT_FLOAT_EQ(engine::AudioListener::groupVolume(engine::AudioGroup::Music), 0.3f) << "applied at start";
     EXPECT_FLOAT_EQ(engine::AudioListener::groupVolume(engine::AudioGroup::Effects), 0.7f);
     EXPECT_EQ(StrData::language(), LanguageType::Chinese);
