@@ -48,6 +48,18 @@ inline std::string BaseURL(int port) {
 
 // The online client against a real cargame-server on a free loopback port, with a player folder of its own (the
 // preferences keep the account id) and a clock for the retry waits that the test moves by hand.
+// Calls `step` until `done`, for at most `seconds` of real time: the answers come over real sockets. False when
+// the time ran out.
+inline bool StepFramesUntil(const std::function<void()>& step, const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        step();
+        ::usleep(500);
+    }
+    return true;
+}
+
 class OnlineClientTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
@@ -94,13 +106,7 @@ protected:
     }
     // Steps frames until `done` (real time bounds the wait: the answers come over real sockets).
     bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            Step();
-            ::usleep(500);
-        }
-        return true;
+        return StepFramesUntil([this] { Step(); }, done, seconds);
     }
 
     // Steps frames for a while of real time (answers and refusals arrive over real sockets).

@@ -49,13 +49,7 @@ protected:
     virtual std::vector<std::string> ServerArgs() const { return {"--db", (serverDir_ / "game.db").string()}; }
 
     bool StepUntil(const std::function<bool()>& done, double seconds = 15) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            Step();
-            ::usleep(500);
-        }
-        return true;
+        return StepFramesUntil([this] { Step(); }, done, seconds);
     }
     bool LoggedIn() const {
         return NetEngineManager::instance && NetEngineManager::instance->State() == NetEngineManager::LoginState::LoggedIn;
