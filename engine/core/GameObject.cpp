@@ -49,7 +49,17 @@ GameObject* GameObject::CreateWith(std::string name, GameObject* parent, std::un
     return go;
 }
 
+namespace {
+// Objects change on the main thread only.
+uint64_t g_structureChanges = 0;
+}  // namespace
+
+uint64_t GameObject::structureChanges() {
+    return g_structureChanges;
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    ++g_structureChanges;
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
@@ -174,6 +184,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
+    ++g_structureChanges;
 
     parent_ = newParent;
     if (newParent) {

@@ -36,6 +36,9 @@ public:
     static uint64_t layerChanges();
     // Sets the layer of this object and all its descendants.
     void SetLayerRecursively(int layer);
+    // Counts the changes of all objects that can change what GetComponent or GetComponentInParent finds, other
+    // than the found component going: a component added, an object moved to another parent.
+    static uint64_t structureChanges();
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -137,6 +140,25 @@ private:
     Scene* scene_ = nullptr;  // set on roots only; children ask their root
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+};
+
+// What a GetComponent or GetComponentInParent look-up found, for asking again cheaply: it stays current until a
+// component is added or an object changes parent anywhere, or until the found component goes.
+template <class T>
+class FoundComponent {
+public:
+    bool Current() const { return stamp_ == GameObject::structureChanges() + 1 && (!found_ || ref_); }
+    T* get() const { return ref_.get(); }
+    void Set(T* found) {
+        ref_ = found;
+        found_ = found != nullptr;
+        stamp_ = GameObject::structureChanges() + 1;
+    }
+
+private:
+    Ref<T> ref_;
+    bool found_ = false;
+    uint64_t stamp_ = 0;  // 1 + structureChanges() when set; 0 before
 };
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "engine/core/Layers.h"
 
+#include <span>
+
 namespace engine {
 
 namespace {
@@ -17,6 +19,9 @@ struct LayerTables {
         collides.fill(0xFFFFFFFFu);
     }
 };
+
+// Bumped by every change of the names.
+std::atomic<uint32_t> g_nameChanges{0};
 
 LayerTables& Tables() {
     static LayerTables tables;
@@ -43,7 +48,9 @@ const std::string& Layers::LayerToName(int layer) {
 }
 
 void Layers::Define(int layer, std::string name) {
-    if (Valid(layer)) Tables().names[layer] = std::move(name);
+    if (!Valid(layer)) return;
+    Tables().names[layer] = std::move(name);
+    g_nameChanges.fetch_add(1, std::memory_order_release);
 }
 
 bool Layers::Collides(int a, int b) {
@@ -69,14 +76,43 @@ uint32_t Layers::CollisionMask(int layer) {
 
 void Layers::Reset() {
     Tables().Reset();
+    g_nameChanges.fetch_add(1, std::memory_order_release);
 }
 
-LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+uint32_t Layers::NameChanges() {
+    return g_nameChanges.load(std::memory_order_acquire);
+}
+
+namespace {
+
+uint32_t MaskOf(std::span<const std::string_view> names) {
     uint32_t value = 0;
     for (std::string_view n : names) {
         const int layer = Layers::NameToLayer(n);
         if (layer >= 0) value |= 1u << layer;
     }
+    return value;
+}
+
+}  // namespace
+
+LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+    return LayerMask(MaskOf(std::span<const std::string_view>(names.begin(), names.size())));
+}
+
+CachedLayerMask::CachedLayerMask(std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names) {
+        if (count_ == kMaxNames) break;
+        names_[static_cast<size_t>(count_++)] = n;
+    }
+}
+
+LayerMask CachedLayerMask::Get() const {
+    const uint64_t stamp = uint64_t{Layers::NameChanges() & 0x7FFFFFFFu} + 1;
+    const uint64_t cached = cached_.load(std::memory_order_relaxed);
+    if ((cached >> 32) == stamp) return LayerMask(static_cast<uint32_t>(cached));
+    const uint32_t value = MaskOf(std::span<const std::string_view>(names_.data(), static_cast<size_t>(count_)));
+    cached_.store((stamp << 32) | value, std::memory_order_relaxed);
     return LayerMask(value);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -23,6 +24,8 @@ public:
     static uint32_t CollisionMask(int layer);
     // Back to only "Default" and everything colliding.
     static void Reset();
+    // Counts the changes of the layer names, so that a cached mask can tell it is out of date.
+    static uint32_t NameChanges();
 };
 
 // A set of layers, as used by queries and filters.
@@ -38,6 +41,21 @@ struct LayerMask {
     constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1u; }
     constexpr LayerMask operator|(LayerMask o) const { return LayerMask(value | o.value); }
     bool operator==(const LayerMask&) const = default;
+};
+
+// GetMask of a fixed list of names, worked out again only after the layer names change: for masks asked for on
+// every query. The names must outlive the cache (string literals). Safe to share between threads.
+class CachedLayerMask {
+public:
+    static constexpr int kMaxNames = 8;
+    CachedLayerMask(std::initializer_list<std::string_view> names);
+    LayerMask Get() const;
+
+private:
+    std::array<std::string_view, kMaxNames> names_{};
+    int count_ = 0;
+    // The mask in the low half, 1 + the name changes it was worked out at in the high half; 0 before the first.
+    mutable std::atomic<uint64_t> cached_{0};
 };
 
 }  // namespace engine

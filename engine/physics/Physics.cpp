@@ -24,6 +24,10 @@ void Physics::SetGravity(const Vector3& gravity) {
     if (World* world = World::Current()) world->GetSystem<PhysicsWorld>().SetGravity(gravity);
 }
 
+void Physics::SetStaticRayLayers(LayerMask layers) {
+    if (World* world = World::Current()) world->GetSystem<PhysicsWorld>().SetStaticRayLayers(layers);
+}
+
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       LayerMask mask, QueryTriggerInteraction triggers) {
     PhysicsWorld* physics = Existing();

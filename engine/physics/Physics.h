@@ -32,6 +32,9 @@ class Physics {
 public:
     static Vector3 gravity();
     static void SetGravity(const Vector3& gravity);
+    // Layers whose static colliders get a tree of their own for the ray casts that look only at them (the
+    // road); see PhysicsWorld::SetStaticRayLayers. The hits stay the same.
+    static void SetStaticRayLayers(LayerMask layers);
 
     // Closest hit along the ray; `direction` need not be unit length. Hits on the caster's own colliders count.
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = INFINITY,

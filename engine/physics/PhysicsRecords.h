@@ -86,6 +86,10 @@ struct ColliderRecord final : TransformWatcher {
 
     Transform* watched = nullptr;  // the collider's transform, which tells the record of moves
     bool listed = false;           // on the world's list for the next sync
+    // Static ray tree (PhysicsWorld::SetStaticRayLayers): the leaf of this collider's own object in it, or
+    // whether the object is in the world but out of the tree while rays on those layers could hit it.
+    btDbvtNode* rayLeaf = nullptr;
+    bool rayStray = false;
 };
 
 struct BodyRecord {
@@ -103,6 +107,7 @@ struct BodyRecord {
     bool inWorld = false;
     bool kinematic = false;  // as built
     bool writeBack = false;  // a kinematic body moved by MovePosition this step
+    bool rayStray = false;   // in the world with a collider that rays on the static ray layers could hit
 
     uint64_t stamp = 0;             // the object's transform stamp at the last sync
     Vector3 scale{1, 1, 1};         // the object's scale when built

@@ -255,14 +255,91 @@ void PhysicsWorld::AddObject(btCollisionObject& object, uint32_t group, uint32_t
     } else {
         dynamics_->addCollisionObject(&object, static_cast<int>(group), static_cast<int>(mask));
     }
+    if (staticRayTree_) TrackForRays(object, isBody);
 }
 
 void PhysicsWorld::RemoveObject(btCollisionObject& object, bool isBody) {
+    if (staticRayTree_) UntrackForRays(object, isBody);
     if (isBody) {
         dynamics_->removeRigidBody(static_cast<btRigidBody*>(&object));
     } else {
         dynamics_->removeCollisionObject(&object);
     }
+}
+
+// ---- static ray tree --------------------------------------------------------------------------------------
+
+namespace {
+
+// The broadphase's own bounds of an object, so that the tree offers a ray the same candidates.
+btDbvtVolume BoundsOf(const btCollisionObject& object) {
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    return btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+}
+
+}  // namespace
+
+void PhysicsWorld::SetStaticRayLayers(LayerMask layers) {
+    if (layers == staticRayLayers_ && (staticRayTree_ != nullptr) == (layers != LayerMask::Nothing())) return;
+    if (staticRayTree_) {
+        btCollisionObjectArray& objects = dynamics_->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            UntrackForRays(*objects[i], objects[i]->getUserIndex() == detail::kBodyObject);
+        staticRayTree_.reset();
+    }
+    staticRayLayers_ = layers;
+    staticRayStrays_ = 0;
+    if (layers == LayerMask::Nothing()) return;
+    staticRayTree_ = std::make_unique<btDbvt>();
+    btCollisionObjectArray& objects = dynamics_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        TrackForRays(*objects[i], objects[i]->getUserIndex() == detail::kBodyObject);
+}
+
+void PhysicsWorld::TrackForRays(btCollisionObject& object, bool isBody) {
+    if (isBody) {
+        auto* body = static_cast<BodyRecord*>(object.getUserPointer());
+        body->rayStray = std::any_of(body->children.begin(), body->children.end(), [this](const ColliderRecord* rec) {
+            return staticRayLayers_.Contains(rec->layer);
+        });
+        if (body->rayStray) ++staticRayStrays_;
+        return;
+    }
+    if (object.getUserIndex() != detail::kColliderObject) return;
+    auto* rec = static_cast<ColliderRecord*>(object.getUserPointer());
+    if (!staticRayLayers_.Contains(rec->layer)) return;
+    if (rec->owner) {
+        rec->rayStray = true;
+        ++staticRayStrays_;
+    } else {
+        rec->rayLeaf = staticRayTree_->insert(BoundsOf(object), &object);
+        staticRayTreeDirty_ = true;
+    }
+}
+
+void PhysicsWorld::UntrackForRays(btCollisionObject& object, bool isBody) {
+    bool* stray = nullptr;
+    if (isBody) {
+        stray = &static_cast<BodyRecord*>(object.getUserPointer())->rayStray;
+    } else if (object.getUserIndex() == detail::kColliderObject) {
+        auto* rec = static_cast<ColliderRecord*>(object.getUserPointer());
+        if (rec->rayLeaf) {
+            staticRayTree_->remove(rec->rayLeaf);
+            rec->rayLeaf = nullptr;
+            staticRayTreeDirty_ = true;
+        }
+        stray = &rec->rayStray;
+    }
+    if (stray && *stray) {
+        *stray = false;
+        --staticRayStrays_;
+    }
+}
+
+void PhysicsWorld::MoveForRays(ColliderRecord& rec) {
+    btDbvtVolume bounds = BoundsOf(*rec.object);
+    staticRayTree_->update(rec.rayLeaf, bounds);
+    staticRayTreeDirty_ = true;
 }
 
 // ---- sync ---------------------------------------------------------------------------------------------
@@ -291,6 +368,11 @@ void PhysicsWorld::SyncTransforms() {
         (void)rec->collider->transform().localToWorldMatrix();
     }
     listed_.clear();
+    if (staticRayTreeDirty_) {
+        // Leaves added one by one make a deep tree; rays walk a balanced one.
+        staticRayTree_->optimizeTopDown();
+        staticRayTreeDirty_ = false;
+    }
     refilterAll_ = false;
     structureDirty_ = false;
     syncing_ = false;
@@ -594,6 +676,7 @@ void PhysicsWorld::SyncStatic(ColliderRecord& rec) {
     if (!reshape && !rec.refilter && !refilterAll_) {
         rec.object->setWorldTransform(pose);
         dynamics_->updateSingleAabb(rec.object.get());
+        if (rec.rayLeaf) MoveForRays(rec);
         return;
     }
     if (rec.object) RemoveObject(*rec.object, false);

@@ -13,6 +13,8 @@
 #include "engine/physics/Physics.h"
 
 class btCollisionObject;
+struct btDbvt;
+struct btDbvtNode;
 class btCollisionDispatcher;
 class btDbvtBroadphase;
 class btDefaultCollisionConfiguration;
@@ -54,6 +56,11 @@ public:
                       QueryTriggerInteraction triggers);
     void OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& out, LayerMask mask,
                        QueryTriggerInteraction triggers);
+    // Keeps the static colliders on `layers` in a tree of their own, which RaycastAll walks instead of the whole
+    // broadphase when its mask holds only those layers and nothing but static colliders is on them: for the
+    // layers most rays look for (the road), among many other colliders. The hits are the same either way.
+    // Nothing (the default) turns the tree off.
+    void SetStaticRayLayers(LayerMask layers);
 
     // Pushes into Bullet what code changed since the last sync: new, removed and reshaped colliders and bodies,
     // moved transforms, layers and the layer matrix.
@@ -96,6 +103,10 @@ private:
 
     // Queries.
     detail::QueryFilter MakeFilter(LayerMask mask, QueryTriggerInteraction triggers) const;
+    // Puts an object that joins or leaves the Bullet world into or out of the static ray tree.
+    void TrackForRays(btCollisionObject& object, bool isBody);
+    void UntrackForRays(btCollisionObject& object, bool isBody);
+    void MoveForRays(detail::ColliderRecord& rec);
 
     // Step.
     void ApplyConstantForces();
@@ -127,6 +138,11 @@ private:
     std::vector<detail::ColliderRecord*> outsideSources_;
     uint64_t seenLayerChanges_ = ~uint64_t{0};
     std::array<uint32_t, Layers::kCount> layerMatrix_{};
+
+    LayerMask staticRayLayers_;
+    std::unique_ptr<btDbvt> staticRayTree_;
+    int staticRayStrays_ = 0;  // objects in the world, out of the tree, with colliders on those layers
+    bool staticRayTreeDirty_ = false;  // leaves came, went or moved since the tree was last balanced
 
     bool structureDirty_ = true;  // something was added, removed or reshaped since the last sync
     bool ownersDirty_ = true;     // colliders may belong to other bodies now

@@ -23,6 +23,8 @@ namespace {
 // very long single-precision segment loses centimetres.
 constexpr float kLongestRay = 1e6f;
 constexpr float kClipRay = 1000;
+// Rays shorter than this only need the few objects around their box; longer ones walk a tree along the ray.
+constexpr btScalar kShortRay = 50;
 
 }  // namespace
 
@@ -277,7 +279,6 @@ bool MakeSegment(const btDbvtBroadphase& broadphase, const Vector3& origin, cons
 
 // Short rays (wheel probes) only need the few objects around their box; long ones walk the tree along the ray.
 void Walk(btDbvtBroadphase& broadphase, RayProbe& probe) {
-    constexpr btScalar kShortRay = 50;
     if (probe.delta.length2() < kShortRay * kShortRay) {
         btVector3 lo = probe.from, hi = probe.from;
         lo.setMin(probe.to);
@@ -285,6 +286,32 @@ void Walk(btDbvtBroadphase& broadphase, RayProbe& probe) {
         broadphase.aabbTest(lo, hi, probe);
     } else {
         broadphase.rayTest(probe.from, probe.to, probe);
+    }
+}
+
+// The same walk over the static ray tree, with the bounds the broadphase has for each object.
+struct TreeLeaves final : btDbvt::ICollide {
+    RayProbe& probe;
+    explicit TreeLeaves(RayProbe& p) : probe(p) {}
+    void Process(const btDbvtNode* leaf) override {
+        probe.process(static_cast<const btCollisionObject*>(leaf->data)->getBroadphaseHandle());
+    }
+};
+
+void Walk(const btDbvt& tree, RayProbe& probe) {
+    if (!tree.m_root) return;
+    TreeLeaves leaves(probe);
+    // One stack serves every call: a query never runs inside another.
+    if (probe.delta.length2() < kShortRay * kShortRay) {
+        btVector3 lo = probe.from, hi = probe.from;
+        lo.setMin(probe.to);
+        hi.setMax(probe.to);
+        static btNodeStack stack;
+        tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(lo, hi), stack, leaves);
+    } else {
+        static btAlignedObjectArray<const btDbvtNode*> stack;
+        tree.rayTestInternal(tree.m_root, probe.from, probe.to, probe.m_rayDirectionInverse, probe.m_signs,
+                             probe.m_lambda_max, btVector3(0, 0, 0), btVector3(0, 0, 0), stack, leaves);
     }
 }
 
@@ -319,7 +346,13 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, st
     RayProbe probe(ray.from, ray.to);
     probe.filter = MakeFilter(mask, triggers);
     probe.all = &hits;
-    Walk(*broadphase_, probe);
+    // Only static colliders on the tree's layers can be hit: the tree holds every one of them.
+    if (staticRayTree_ && staticRayStrays_ == 0 && probe.filter.layersSynced &&
+        (mask.value & ~staticRayLayers_.value) == 0) {
+        Walk(*staticRayTree_, probe);
+    } else {
+        Walk(*broadphase_, probe);
+    }
     // Nearest first; ties in creation order, so that the answer does not depend on the broadphase's layout.
     std::sort(hits.begin(), hits.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;

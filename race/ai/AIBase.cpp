@@ -21,12 +21,13 @@ constexpr float kSpinRunOut = 0.1f;
 constexpr float kSpinDone = 270;        // degrees before a spin may end
 constexpr float kStraightLanding = 20;  // degrees off forward that still land straight
 constexpr float kRadToDeg = 57.29578f;
+const engine::CachedLayerMask kRoadAndGround{"Road", "Ground"};
 
 // Distance down to the road under the car, skipping its own colliders; infinite over the sea.
 float GroundBelow(const Car& car) {
     std::array<engine::RaycastHit, 8> hits{};
     const int n = engine::Physics::RaycastAll(car.transform().position(), {0, -1, 0}, hits, INFINITY,
-                                              engine::LayerMask::GetMask({"Road", "Ground"}));
+                                              kRoadAndGround.Get());
     for (int i = 0; i < n; ++i) {
         const engine::Collider* col = hits[static_cast<size_t>(i)].collider;
         if (col && col->gameObject() && col->gameObject()->IsChildOf(car.gameObject())) continue;

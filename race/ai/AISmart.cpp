@@ -34,6 +34,10 @@ constexpr float kBonusReach = 15;
 constexpr float kAlongsideBehind = 5;
 constexpr float kAlongsideAhead = 2.5f;
 
+const engine::CachedLayerMask kRoadAndGround{"Road", "Ground"};
+// What a driver looking down its lane sees: walls and ramps, crates, bombs and pickups.
+const engine::CachedLayerMask kLaneSight{"Road", "Trigger", "Pickup"};
+
 bool HitsOwnCar(const engine::Collider* col, const engine::GameObject* own) {
     return col && col->gameObject() && col->gameObject()->IsChildOf(own);
 }
@@ -170,7 +174,7 @@ float AISmart::CompareLevelsAtOffset(float offsetOnZ, bool roadOnly) const {
 
     // The ray over the car's own lane starts above its roof: the car's own colliders are not ground.
     const engine::LayerMask mask =
-        roadOnly ? engine::LayerMask::GetMask({"Road", "Ground"}) : engine::LayerMask::Everything();
+        roadOnly ? kRoadAndGround.Get() : engine::LayerMask::Everything();
     auto groundDistance = [&](float x, float& out) {
         std::array<engine::RaycastHit, 16> hits;
         const int n =
@@ -191,13 +195,27 @@ float AISmart::CompareLevelsAtOffset(float offsetOnZ, bool roadOnly) const {
     return first - second;
 }
 
+const TriggerController* AISmart::TriggerOf(const engine::Collider& collider) const {
+    const uint64_t stamp = engine::GameObject::structureChanges() + 1;
+    if (stamp != seenTriggersStamp_) {
+        seenTriggers_.clear();
+        seenTriggersStamp_ = stamp;
+    }
+    SeenTrigger& seen = seenTriggers_[&collider];
+    if (seen.collider.get() != &collider || !seen.trigger.Current()) {
+        seen.collider = &collider;
+        seen.trigger.Set(collider.gameObject()->GetComponentInParent<TriggerController>());
+    }
+    return seen.trigger.get();
+}
+
 AISmart::LaneView AISmart::ReadLane(int lane, float range) const {
     LaneView view{range, range};
     GameplayManager* gm = GameplayManager::Instance;
     if (!car || !gm || gm->lanesXPos.size() < 2 || range <= 0) return view;
     const engine::Vector3 pos = car->transform().position();
     const engine::GameObject* own = car->gameObject();
-    const engine::LayerMask mask = engine::LayerMask::GetMask({"Road", "Trigger", "Pickup"});
+    const engine::LayerMask mask = kLaneSight.Get();
     using Kind = TriggerController::TriggerType;
     for (float dx : kObstacleRayOffsets) {
         const engine::Vector3 origin{gm->GetLaneXPos(lane == 1 ? 1 : 0) + dx, pos.y + kObstacleRayHeight, pos.z};
@@ -211,7 +229,7 @@ AISmart::LaneView AISmart::ReadLane(int lane, float range) const {
             if (Car::IsPartOfACar(*go)) continue;
             bool obstacle = false;
             if (hit.collider->isTrigger()) {
-                const auto* trigger = go->GetComponentInParent<TriggerController>();
+                const TriggerController* trigger = TriggerOf(*hit.collider);
                 if (!trigger || trigger->done) continue;
                 const Kind kind = trigger->triggerType;
                 obstacle = kind == Kind::Block || kind == Kind::Bomb || kind == Kind::ForgeryNitro;

@@ -1,10 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
+#include "engine/core/GameObject.h"
 #include "race/ai/AIBase.h"
 
+namespace engine {
+class Collider;
+}
+
 namespace cargame {
+
+class TriggerController;
 
 // Overtakes a car close ahead by moving into a free lane at the same ground level, steers round the obstacles it
 // sees in its lane, fires its boosts in bursts when the stock is (nearly) full, and sometimes spins through a
@@ -51,6 +59,16 @@ public:
     float obstacleLookAhead = kRivalLookAhead;
 
 private:
+    // The TriggerController above a trigger collider the lane rays met (GetComponentInParent), asked once per
+    // collider while the scene's structure stays as it was.
+    const TriggerController* TriggerOf(const engine::Collider& collider) const;
+    struct SeenTrigger {
+        engine::Ref<const engine::Collider> collider;  // tells a collider gone from a new one at the same address
+        engine::FoundComponent<TriggerController> trigger;
+    };
+    mutable std::unordered_map<const engine::Collider*, SeenTrigger> seenTriggers_;
+    mutable uint64_t seenTriggersStamp_ = 0;  // 1 + GameObject::structureChanges() of the entries
+
     Spin spin_;
 };
 

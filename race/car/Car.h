@@ -10,6 +10,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -21,6 +22,7 @@ namespace engine {
 class Animator;
 class AudioSource;
 class Collider;
+class ConstantForce;
 class Material;
 class ParticleSystem;
 class Projector;
@@ -360,6 +362,9 @@ private:
     bool RaceIsOver() const;
     // Puts a copy of carMat on the car's own renderers, so the burnt look of a wreck stays on this car.
     void TakeOwnBodyMaterial();
+
+    // The car's own ConstantForce, looked up again only when it may have changed.
+    engine::FoundComponent<engine::ConstantForce> constantForce_;
 };
 
 }  // namespace cargame

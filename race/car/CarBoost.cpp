@@ -33,6 +33,9 @@ namespace cargame {
 
 namespace {
 
+// The ground a wheelie measures its tilt against.
+const engine::CachedLayerMask kWheelieGround{"Road", "RoadOnly", "Ground"};
+
 constexpr engine::Vector3 kTrackForward{0, 0, 1};
 
 // Upper bound first checked so that a content interval with min above max cannot make std::clamp undefined.
@@ -180,7 +183,7 @@ void Car::UpdateBoost() {
         engine::Vector3 groundNormal = engine::math::Up();
         std::array<engine::RaycastHit, 8> hits{};
         const int n = engine::Physics::RaycastAll(t.position(), -engine::math::Up(), hits, INFINITY,
-                                                  engine::LayerMask::GetMask({"Road", "RoadOnly", "Ground"}));
+                                                  kWheelieGround.Get());
         for (int i = 0; i < n; ++i) {
             const engine::RaycastHit& hit = hits[static_cast<std::size_t>(i)];
             // A stealth car's own colliders sit on "RoadOnly"; they are not the ground.

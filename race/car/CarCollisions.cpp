@@ -32,6 +32,9 @@ namespace cargame {
 
 namespace {
 
+// Where a car may be put back on its wheels.
+const engine::CachedLayerMask kRespawnGround{"Road", "RoadOnly", "Ground"};
+
 // The burnt look of a wreck, each value set only where the body material has the property.
 constexpr std::array<std::pair<const char*, float>, 4> kBurntLook{
     {{"_EmissionAdd", -0.15f}, {"_SpecularPower", 1.0f}, {"_Glossiness", 0.0f}, {"_internal_FresnelValue", 0.0f}}};
@@ -506,7 +509,7 @@ void Car::RespawnWhereItIs(float delay) {
 void Car::MarkPosition() {
     const RoomData* room = Room();
     const int increment = room ? room->CarRespawnDistanceIncrement : 0;
-    const engine::LayerMask mask = engine::LayerMask::GetMask({"Road", "RoadOnly", "Ground"});
+    const engine::LayerMask mask = kRespawnGround.Get();
     engine::Vector3 o{LaneX(currentLane), kProbeHeight, transform().position().z + static_cast<float>(increment)};
     int s = 0;
     engine::RaycastHit hit;

@@ -23,7 +23,8 @@ void Car::UpdateSpring() {
 
     // The springs carry the car against gravity less any steady vertical push the car already gets.
     double g = -engine::Physics::gravity().y;
-    if (const auto* constant = GetComponent<engine::ConstantForce>()) {
+    if (!constantForce_.Current()) constantForce_.Set(GetComponent<engine::ConstantForce>());
+    if (const auto* constant = constantForce_.get()) {
         g -= constant->force.y + transform().TransformDirection(constant->relativeForce).y;
     }
 

@@ -56,6 +56,8 @@ bool GameplayManager::GoesBefore(const CarController* a, const CarController* b)
 
 void GameplayManager::Awake() {
     Instance = this;
+    // The wheels' springs and the drivers' eyes cast most of the race's rays, and look only at these.
+    engine::Physics::SetStaticRayLayers(engine::LayerMask::GetMask({"Road", "Ground", "Trigger", "Pickup"}));
     // Taken out first, so the next race is not presented by the screens of this one.
     if (auto presenter = std::exchange(NextPresenter(), nullptr)) presenter(*this);
 }

@@ -59,5 +59,19 @@ TEST_F(ContentLayers, MasksOfNamesSkipUnknownNames) {
     EXPECT_TRUE(LayerMask::GetMask({"Default"}).Contains(0));
 }
 
+TEST_F(ContentLayers, CachedMasksFollowTheNames) {
+    const CachedLayerMask mask{"Car", "Road"};
+    EXPECT_EQ(mask.Get().value, 0u);
+    Layers::Define(8, "Car");
+    EXPECT_EQ(mask.Get().value, 1u << 8);
+    Layers::Define(10, "Road");
+    EXPECT_EQ(mask.Get().value, (1u << 8) | (1u << 10));
+    EXPECT_EQ(mask.Get(), LayerMask::GetMask({"Car", "Road"}));
+    Layers::Define(8, "Boat");
+    EXPECT_EQ(mask.Get().value, 1u << 10);
+    Layers::Reset();
+    EXPECT_EQ(mask.Get().value, 0u);
+}
+
 }  // namespace
 }  // namespace engine
