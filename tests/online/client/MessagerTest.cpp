@@ -77,7 +77,7 @@ TEST_F(OnlineClientTest, AFirstStartLooksUpRegistersSendsItsDataAndFetchesTheAct
 
     const std::vector<Logged> expected = {
         {"role/findByUserId", 1}, {"role/registry", 0}, {"role/update", 0}, {"activity/list", 0}};
-    EXPECT_EQ(ServerCalls(server), expected);
+    EXPECT_EQ(ServerCallsTo(server, "", expected.size()), expected);
 
     const PlayerInfo& self = PlayerManager::Instance->selfInfo;
     EXPECT_GT(self.uid, 0);
@@ -120,14 +120,14 @@ TEST_F(OnlineClientTest, ASecondStartLogsInWithTheStoredIdAndRegistersNothing) {
     const int64_t uid = PlayerManager::Instance->selfInfo.uid;
     const std::string nickname = PlayerManager::Instance->selfInfo.nickname;
     ASSERT_TRUE(StepUntil([&] { return Messager::Instance->Pending() == 0; }));
-    const size_t before = ServerCalls(server).size();
+    const size_t before = ServerCallsTo(server, "", 4).size();  // the first start's four calls
 
     NewWorld();  // the game starts again on the same preferences
     EXPECT_EQ(PlayerManager::Instance, nullptr);
     loggedIn = false;
     NetEngineManager::Get().Login([&] { loggedIn = true; });
     ASSERT_TRUE(StepUntil([&] { return loggedIn && Messager::Instance->Pending() == 0; }));
-    const std::vector<Logged> calls = ServerCalls(server);
+    const std::vector<Logged> calls = ServerCallsTo(server, "", before + 2);
     const std::vector<Logged> second(calls.begin() + static_cast<long>(before), calls.end());
     const std::vector<Logged> expected = {{"role/findByUserId", 0}, {"activity/list", 0}};
     EXPECT_EQ(second, expected);
@@ -178,7 +178,8 @@ TEST_F(OnlineClientTest, ARefusedRegistrationIsTriedAFewTimesWithGrowingWaitsThe
     EXPECT_EQ(login.RegistrationAttempts(), NetEngineManager::kRegistrationTries);
     EXPECT_EQ(waits, (std::vector<double>{2, 4, 8}));
     int registrations = 0;
-    for (const Logged& call : ServerCalls(server)) registrations += call.path == "role/registry";
+    for (const Logged& call : ServerCallsTo(server, "role/registry", NetEngineManager::kRegistrationTries))
+        registrations += call.path == "role/registry";
     EXPECT_EQ(registrations, NetEngineManager::kRegistrationTries);
     EXPECT_FALSE(PlayerManager::Get().LoggedIn());
     EXPECT_EQ(Messager::Instance->Pending(), 0u);
@@ -277,7 +278,7 @@ TEST_F(OnlineClientTest, ARefusalWithoutAFailureCallbackShowsTheServersTextInABa
     Messager::Get().UploadRank(1, 10, [&](const std::string&) { succeeded = true; }, {});
     ASSERT_TRUE(StepUntil([&] { return warnings.BannerCount() == 1; })) << server.Log();
     EXPECT_FALSE(succeeded);
-    EXPECT_EQ(ServerCalls(server), (std::vector<Logged>{{"rank/uploadRank", 4}}));
+    EXPECT_EQ(ServerCallsTo(server, "", 1), (std::vector<Logged>{{"rank/uploadRank", 4}}));
     engine::GameObject* banner = warnings.warning->FindChildPath("Banners")->GetChild(0);
     const std::string text = banner->FindChild("text_warning")->GetComponent<engine::Text>()->text();
     EXPECT_FALSE(text.empty());

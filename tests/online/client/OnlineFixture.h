@@ -42,6 +42,21 @@ inline std::vector<Logged> ServerCalls(const ServerProcess& server) {
     return calls;
 }
 
+// The calls to `path` (every call when empty) in the server's request log, once it holds at least `count` of them
+// or `seconds` have passed: the server writes an exchange's line after its answer, so a line may come a moment
+// after the answer, and after the line of a later call on another connection.
+inline std::vector<Logged> ServerCallsTo(const ServerProcess& server, const std::string& path, size_t count,
+                                         double seconds = 5) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        std::vector<Logged> calls;
+        for (const Logged& call : ServerCalls(server))
+            if (path.empty() || call.path == path) calls.push_back(call);
+        if (calls.size() >= count || std::chrono::steady_clock::now() > end) return calls;
+        ::usleep(2000);
+    }
+}
+
 inline std::string BaseURL(int port) {
     return "http://127.0.0.1:" + std::to_string(port) + "/";
 }

@@ -78,11 +78,14 @@ TEST_F(OnlineGameTest, TheMainMenuShowsTheNicknameAndARenameReachesTheServer) {
     EXPECT_TRUE(field->gameObject()->activeInHierarchy()) << "the name field is for online play";
     EXPECT_EQ(field->text(), Self().nickname);
 
+    const size_t updates = ServerCallsTo(*server_, "role/update", 0).size();
     field->SetTextWithoutNotify("Speedy");
     field->onEndEdit.Invoke("Speedy");
     ASSERT_TRUE(StepUntil([&] { return Idle(); }));
     EXPECT_EQ(Self().nickname, "Speedy");
-    EXPECT_EQ(ServerCalls(*server_).back(), (Logged{"role/update", 0}));
+    const auto renamed = ServerCallsTo(*server_, "role/update", updates + 1);
+    ASSERT_EQ(renamed.size(), updates + 1);
+    EXPECT_EQ(renamed.back(), (Logged{"role/update", 0}));
     EXPECT_EQ(RankingOf(Self().uid)["my"][0]["nickname"], "Speedy");
 
     // A name the server refuses is not kept: the banner says why and the field shows the name the server has.
@@ -90,7 +93,9 @@ TEST_F(OnlineGameTest, TheMainMenuShowsTheNicknameAndARenameReachesTheServer) {
     field->onEndEdit.Invoke("   ");
     ASSERT_TRUE(StepUntil([&] { return Idle(); }));
     Step();
-    EXPECT_EQ(ServerCalls(*server_).back(), (Logged{"role/update", 3}));
+    const auto refused = ServerCallsTo(*server_, "role/update", updates + 2);
+    ASSERT_EQ(refused.size(), updates + 2);
+    EXPECT_EQ(refused.back(), (Logged{"role/update", 3}));
     EXPECT_EQ(Self().nickname, "Speedy");
     EXPECT_EQ(field->text(), "Speedy");
     EXPECT_EQ(WarningManager::instance->BannerCount(), 1);
@@ -108,7 +113,9 @@ TEST_F(OnlineGameTest, ARaceResultUploadsTheCupBalance) {
     const PopupFinish::Data first(0);  // first place: +30 cups
     ui->ShowPopup(UIConst::POPUP_FINISH, &first);
     ASSERT_TRUE(StepUntil([&] { return Idle(); }));
-    EXPECT_EQ(ServerCalls(*server_).back(), (Logged{"rank/uploadRank", 0}));
+    const auto uploads = ServerCallsTo(*server_, "rank/uploadRank", 1);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads.back(), (Logged{"rank/uploadRank", 0}));
     EXPECT_EQ(RankingOf(Self().uid)["my"][0]["point"], 150);
 }
 
