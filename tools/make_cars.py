@@ -108,15 +108,20 @@ def compensated(base, deficit, share):
     return round(max(0.0, min(100.0, base + deficit * share)), 1)
 
 
-# Extra top-speed percent at the top level for models whose upgrades add the least (the garage stats of Car02
-# grow by 40 where the others grow by 46 to 68): without it the model wins under a tenth of its races at the
-# top level.
-TOP_LEVEL_SPEED_BONUS = {"Car02": 9}
-# Top-speed percent taken off the new car and the top level, and boost percent taken off the top level: Car14's
-# garage top speed is the catalogue's highest, above the flagship's, and its ghost power (other cars pass through
-# it while it boosts) with the best handling won it close to half of its races.
-SPEED_TRIM = {"Car14": (3, 7)}
-TOP_LEVEL_BOOST_TRIM = {"Car14": 12}
+# Percent points added to a model's race tuning, as a new car and at the top level, where its garage stats alone
+# leave it out of the 10-45 % band of wins:
+# - Car02's upgrades add the least (its garage stats grow by 40 where the others grow by 46 to 68): without more
+#   top speed at the top level it wins under a tenth of its races there.
+# - Car14's garage top speed is the catalogue's highest, above the flagship's, and its ghost power (other cars pass
+#   through it while it boosts) with the best handling won it close to half of its races.
+ADJUSTMENTS = {
+    "Car02": {"speed": (0, 9)},
+    "Car14": {"speed": (-3, -7), "boost": (0, -12)},
+}
+
+
+def adjustment(name, stat):
+    return ADJUSTMENTS.get(name, {}).get(stat, (0, 0))
 
 
 def tuning(name, boost):
@@ -137,8 +142,8 @@ def tuning(name, boost):
         "WeightInterval": {"min": pct(w0, *WEIGHT_DISPLAY), "max": pct(w1, *WEIGHT_DISPLAY)},
         "RotationSpeedInterval": {"min": round(30 + handling0 * 0.5, 1), "max": round(30 + handling1 * 0.5, 1)},
         "GlobalScale": 1,
-        "MaxSpeedInterval": {"min": round(speed0 - SPEED_TRIM.get(name, (0, 0))[0], 1),
-                             "max": round(speed1 + TOP_LEVEL_SPEED_BONUS.get(name, 0) - SPEED_TRIM.get(name, (0, 0))[1], 1)},
+        "MaxSpeedInterval": {"min": round(speed0 + adjustment(name, "speed")[0], 1),
+                             "max": round(speed1 + adjustment(name, "speed")[1], 1)},
         "AccelerationInterval": {"min": compensated(pct(pw0, *POWER_DISPLAY), deficit, ACCELERATION_COMPENSATION),
                                  "max": compensated(pct(pw1, *POWER_DISPLAY), deficit, ACCELERATION_COMPENSATION)},
         "AspirationDistance": round(lerp(ASPIRATION_DISTANCE, slow), 1),
@@ -146,9 +151,10 @@ def tuning(name, boost):
         "AspirationMax": round(lerp(ASPIRATION_MAX, slow), 3),
         "AspirationVelConservationTime": 1.5,
         "BoostType": boost,
-        "BoostInterval": {"min": compensated(pct(n0, *NITRO_DISPLAY), deficit, BOOST_COMPENSATION),
-                          "max": round(compensated(pct(n1, *NITRO_DISPLAY), deficit, BOOST_COMPENSATION)
-                                       - TOP_LEVEL_BOOST_TRIM.get(name, 0), 1)},
+        "BoostInterval": {
+            "min": round(compensated(pct(n0, *NITRO_DISPLAY), deficit, BOOST_COMPENSATION) + adjustment(name, "boost")[0], 1),
+            "max": round(compensated(pct(n1, *NITRO_DISPLAY), deficit, BOOST_COMPENSATION) + adjustment(name, "boost")[1], 1),
+        },
         "MaxSteerAngle": round(26 + handling1 * 0.06, 1),
         "MaxSwitchAngle": round(18 + handling1 * 0.04, 1),
         "DriftThreshold": 0.7,
