@@ -183,8 +183,10 @@ void ItemName::LayOutPlates(engine::Transform& layer) {
         }
         if (r.y != bottom) plate->transform().SetPosition(plate->transform().position() + engine::Vector3(0, r.y - bottom, 0));
         placed.push_back(r);
-        plate->transform().SetAsFirstSibling();
     }
+    // Farthest first, so nearer plates draw over farther ones; a plate already in its place is not moved.
+    int index = 0;
+    for (auto it = plates.rbegin(); it != plates.rend(); ++it) (*it)->transform().SetSiblingIndex(index++);
 }
 
 }  // namespace cargame
