@@ -12,19 +12,23 @@ namespace cargame {
 
 bool StoreData::AutoSave() {
     if (!isDirty) return true;
-    if (std::string bytes = Serialize(); Holds(bytes)) {
+    std::string bytes = Serialize();
+    if (Holds(bytes)) {
         MarkWritten(std::move(bytes));
         return true;
     }
-    if (!Save()) return false;
+    if (!Write(std::move(bytes))) return false;
     isDirty = false;
     return true;
 }
 
 bool StoreData::Save() {
+    return Write(Serialize());
+}
+
+bool StoreData::Write(std::string bytes) {
     if (writeBlocked) return false;
     std::string error;
-    std::string bytes = Serialize();
     if (!Archive::Save(fileName, bytes, &error)) {
         if (!lastWriteFailed) engine::Log::Error("cannot save " + fileName + ": " + error);
         lastWriteFailed = true;

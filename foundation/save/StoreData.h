@@ -78,6 +78,9 @@ public:
     bool Holds(std::string_view bytes) const { return stored && *stored == bytes; }
 
 private:
+    // Writes `bytes` to the record's file (atomically) and remembers them as the file's.
+    bool Write(std::string bytes);
+
     std::string fileName;
     bool isDirty = false;
     // Set when a damaged file could not be kept aside: writing would destroy the only copy of it.
