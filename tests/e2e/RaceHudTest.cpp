@@ -85,10 +85,11 @@ TEST(RaceHudTest, TheCountdownThePlaceAndACallOutReadAtAGlance) {
     ASSERT_TRUE(countdown.loaded());
     ASSERT_TRUE(callout.loaded());
 
-    // The big yellow digit over the middle of the road while the cars wait; gone once they race.
+    // The big yellow digit over the middle of the road while the cars wait (well over 600 samples); gone once they
+    // race, when the road's yellow centre line and pickups ahead may still show in the box (75 seen).
     const auto digit = [](const Shot& s) { return s.CountIn(400, 350, 736, 530, HudYellow); };
     EXPECT_GT(digit(countdown), 600);
-    EXPECT_LT(digit(callout), 20);
+    EXPECT_LT(digit(callout), 200);
 
     // The place, in yellow in its box at the top right, in both pictures.
     for (const Shot* s : {&countdown, &callout}) EXPECT_GT(s->CountIn(950, 548, 1110, 618, HudYellow), 120);
